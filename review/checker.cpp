@@ -1,5 +1,7 @@
 #include "review/checker.h"
 
+#include "platform/profile.h"
+
 #include <QColor>
 #include <QFont>
 #include <QStringView>
@@ -73,6 +75,50 @@ CHARFORMAT MakeFormat(int style, COLORREF colour, bool withColour)
 }
 
 } // namespace
+
+namespace {
+const QString kSection = QStringLiteral("Options: Checker");
+const QString kDefaultIgnore = QStringLiteral(" .,;()!?");
+} // namespace
+
+void CChecker::LoadSettings()
+{
+    m_bIgnoreCase = GetProfileInt(kSection, QStringLiteral("IgnoreCase"), 1);
+    m_nWordCheck = GetProfileInt(kSection, QStringLiteral("WordCheck"), 1);
+    m_strIgnore[0] = GetProfileString(kSection, QStringLiteral("Ignore1"), kDefaultIgnore);
+    m_strIgnore[1] = GetProfileString(kSection, QStringLiteral("Ignore2"), kDefaultIgnore);
+    m_strCommentStart = GetProfileString(kSection, QStringLiteral("Comment Start"), QStringLiteral("/*"));
+    m_strCommentEnd = GetProfileString(kSection, QStringLiteral("Comment End"), QStringLiteral("*/"));
+    m_strOrTag = GetProfileString(kSection, QStringLiteral("Or"), QStringLiteral("/&/"));
+    m_nWordStyle = GetProfileInt(kSection, QStringLiteral("HighlightStyleWord"), CFE_BOLD);
+    m_crWordColor = COLORREF(GetProfileInt(kSection, QStringLiteral("HighlightColorWord"), int(RGB(255, 0, 0))));
+    m_nSpanStyle = GetProfileInt(kSection, QStringLiteral("HighlightStyleSentence"), CFE_UNDERLINE);
+    m_crSpanColor = COLORREF(GetProfileInt(kSection, QStringLiteral("HighlightColorSentence"), int(RGB(0, 0, 0))));
+    m_nColorTarget = GetProfileInt(kSection, QStringLiteral("HighlightColorTarget"), 1);
+    m_bMarkAnswer = GetProfileInt(kSection, QStringLiteral("MarkDiffsInput"), 1);
+    m_bMarkSolution = GetProfileInt(kSection, QStringLiteral("MarkDiffsSolution"), 1);
+}
+
+bool CChecker::SaveSettings() const
+{
+    CProfileBatch batch;
+    WriteProfileInt(kSection, QStringLiteral("IgnoreCase"), m_bIgnoreCase);
+    WriteProfileInt(kSection, QStringLiteral("WordCheck"), m_nWordCheck);
+    WriteProfileString(kSection, QStringLiteral("Ignore1"), m_strIgnore[0]);
+    WriteProfileString(kSection, QStringLiteral("Ignore2"), m_strIgnore[1]);
+    WriteProfileString(kSection, QStringLiteral("Comment Start"), m_strCommentStart);
+    WriteProfileString(kSection, QStringLiteral("Comment End"), m_strCommentEnd);
+    WriteProfileString(kSection, QStringLiteral("Or"), m_strOrTag);
+    WriteProfileInt(kSection, QStringLiteral("HighlightStyleWord"), m_nWordStyle);
+    WriteProfileInt(kSection, QStringLiteral("HighlightColorWord"), int(m_crWordColor));
+    WriteProfileInt(kSection, QStringLiteral("HighlightStyleSentence"), m_nSpanStyle);
+    WriteProfileInt(kSection, QStringLiteral("HighlightColorSentence"), int(m_crSpanColor));
+    // The colour target has a key of its own; the span colour key holds only the colour.
+    WriteProfileInt(kSection, QStringLiteral("HighlightColorTarget"), m_nColorTarget);
+    WriteProfileInt(kSection, QStringLiteral("MarkDiffsInput"), m_bMarkAnswer);
+    WriteProfileInt(kSection, QStringLiteral("MarkDiffsSolution"), m_bMarkSolution);
+    return batch.Commit();
+}
 
 CChecker::Rules CChecker::CurrentRules() const
 {

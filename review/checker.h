@@ -33,6 +33,13 @@ public:
     int m_bMarkSolution = 1;
     QString m_strOrTag = QStringLiteral("/&/");
 
+    // Reads the section "Options: Checker" of the profile; missing keys take
+    // their defaults.
+    void LoadSettings();
+    // Writes every key of the section, in one save of the profile; false when the
+    // file could not be written.
+    bool SaveSettings() const;
+
     // Replaces CR LF by LF in the text (the caller keeps that change) and appends
     // its alternatives, separated by the OR tag, to the list.
     void SplitAlternatives(QString& text, QStringList& alternatives) const;
