@@ -596,6 +596,8 @@ void Reader::TextByte(char c)
     case Dest::Text:
         if (SkippingFallback())
             return;
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            return; // control bytes are no text
         AddByte(c);
         return;
     case Dest::FontTable:
