@@ -50,12 +50,9 @@ CHARFORMAT DefaultCharFormat()
     return cf;
 }
 
-// Twips per centimetre: 1440 to the inch.
-constexpr double kTwipsPerCm = 566.9291338582676;
-
 int CentimetresToTwips(double cm)
 {
-    return int(std::trunc(cm * kTwipsPerCm));
+    return int(std::trunc(ConvertLength(cm, kUnitCm, kUnitTwips)));
 }
 
 RECT ReadRect(const QString& section, const QString& key, const RECT& def)
@@ -131,10 +128,14 @@ std::optional<CChildPlacement> CChildPlacement::FromBytes(const QByteArray& byte
 
 // ---- the record ------------------------------------------------------------------
 
+static_assert(CAppSettings::kClueCards == kClueCardFlagCount);
+
 CAppSettings::CAppSettings() = default;
 
 CAppSettings::~CAppSettings()
 {
+    if (!m_ClueCards.empty() && GetClueCardFlags().data() == m_ClueCards.data())
+        SetClueCardFlags({});
     if (InstalledSettings() == this)
         InstalledSettings() = nullptr;
 }
@@ -300,7 +301,9 @@ void CAppSettings::LoadSettings()
     m_ClueCards.assign(kClueCards, 0);
     if (const auto bytes = GetProfileBinary(S::Help, Key("ClueCards"), kClueCards * 4))
         for (int i = 0; i < kClueCards; ++i)
-            m_ClueCards[i] = qFromLittleEndian<quint32>(bytes->constData() + 4 * i);
+            m_ClueCards[i] = qint32(qFromLittleEndian<quint32>(bytes->constData() + 4 * i));
+    if (&GetAppSettings() == this)
+        SetClueCardFlags(m_ClueCards);
 
     // 15. Printing.
     const int cardMargin = CentimetresToTwips(0.5);
@@ -434,7 +437,7 @@ bool CAppSettings::SaveSettings()
     QByteArray clue;
     char le[4];
     for (int i = 0; i < kClueCards; ++i) {
-        qToLittleEndian(i < int(m_ClueCards.size()) ? m_ClueCards[i] : 0u, le);
+        qToLittleEndian(quint32(i < int(m_ClueCards.size()) ? m_ClueCards[i] : 0), le);
         clue.append(le, 4);
     }
     WriteProfileBinary(S::Help, Key("ClueCards"), clue);

@@ -220,7 +220,8 @@ public:
     int m_bShowTipOfDay = 1;
     int m_nTipNo = 0;
     // The quick-help flags, one per note (non-zero once shown); empty until loaded.
-    std::vector<quint32> m_ClueCards;
+    // The application's record hands them to the quick-help notes when it loads.
+    std::vector<qint32> m_ClueCards;
     static constexpr int kClueCards = 14;
 
     // Repeat

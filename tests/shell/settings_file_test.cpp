@@ -339,7 +339,7 @@ TEST_F(SettingsFile, DamagedByteRecordsGiveTheirDefaults)
              "[WindowPlacement]\nMainframe=" + QByteArray("BA").repeated(43) + "\n");
     CAppSettings settings;
     settings.LoadSettings();
-    EXPECT_EQ(settings.m_ClueCards, std::vector<quint32>(14, 0));
+    EXPECT_EQ(settings.m_ClueCards, std::vector<qint32>(14, 0));
     CHARFORMAT def;
     def.dwMask = CFM_SIZE | CFM_FACE;
     def.yHeight = 240;
@@ -355,9 +355,9 @@ TEST_F(SettingsFile, DamagedByteRecordsGiveTheirDefaults)
     WriteIni(QByteArray("[Help]\nClueCards=") + clue56.toLatin1() + "\n");
     CAppSettings shown;
     shown.LoadSettings();
-    EXPECT_EQ(shown.m_ClueCards[0], 1u);
-    EXPECT_EQ(shown.m_ClueCards[12], 1u);
-    EXPECT_EQ(shown.m_ClueCards[13], 0u);
+    EXPECT_EQ(shown.m_ClueCards[0], 1);
+    EXPECT_EQ(shown.m_ClueCards[12], 1);
+    EXPECT_EQ(shown.m_ClueCards[13], 0);
 }
 
 TEST_F(SettingsFile, DamagedFilesLoadDefaultsAndNeverCrash)
@@ -441,4 +441,27 @@ TEST(SettingsIntervals, DefaultIntervalOfEachBox)
     };
     for (const auto& [box, seconds] : cases)
         EXPECT_EQ(CAppSettings::GetDefaultInterval(box), seconds) << box;
+}
+
+TEST_F(SettingsFile, TheApplicationsRecordHandsItsQuickHelpFlagsOn)
+{
+    WriteIni(QByteArray("[Help]\nClueCards=") + QByteArray("AAAAAAAA").repeated(13) + "BAAAAAAA\n");
+    {
+        CAppSettings other;
+        other.LoadSettings();
+        EXPECT_TRUE(GetClueCardFlags().empty());
+
+        CAppSettings app;
+        InstallAppSettings(&app);
+        EXPECT_EQ(&GetAppSettings(), &app);
+        app.LoadSettings();
+        ASSERT_EQ(GetClueCardFlags().size(), 14u);
+        EXPECT_EQ(GetClueCardFlags()[13], 1);
+        GetClueCardFlags()[2] = 1; // a note was shown
+        ASSERT_TRUE(app.SaveSettings());
+    }
+    EXPECT_TRUE(GetClueCardFlags().empty());
+    EXPECT_NE(&GetAppSettings(), nullptr);
+    EXPECT_EQ(ReadIni().GetString("Help", "ClueCards"),
+              QString("AAAAAAAA").repeated(2) + "BAAAAAAA" + QString("AAAAAAAA").repeated(10) + "BAAAAAAA");
 }
