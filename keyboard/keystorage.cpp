@@ -3,6 +3,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "shell/paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -223,7 +224,11 @@ bool CKeyStorage::Load(const QString& path, bool rethrow)
 {
     m_strPath = path;
     try {
-        CDiskFile file(path, CFile::modeRead);
+        // A file made on Windows may be named in another letter case than it is stored.
+        CDiskFile file;
+        CFileException error;
+        if (!file.Open(path, CFile::modeRead, &error) && !file.Open(FindPathIgnoringCase(path), CFile::modeRead))
+            throw error;
         CArchive ar(&file, CArchive::load, 4096);
         qint32 version = 0;
         ar >> version;

@@ -1,0 +1,38 @@
+#include "platform/layouts.h"
+
+#include <gtest/gtest.h>
+
+TEST(KeyboardLayouts, IdsMapToXkbLayoutsAndBack)
+{
+    struct Case {
+        const char* id;
+        const char* xkb;
+    };
+    const Case cases[] = {
+        {"00000407", "de"},         {"00000409", "us"},      {"00010409", "us(dvorak)"},
+        {"0000100c", "ch(fr)"},     {"0000040C", "fr"},      {"12345678", ""},
+        {"0407", ""},               {"0000040G", ""},        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(XkbLayoutForLayoutId(c.id), QString(c.xkb));
+        if (*c.xkb) {
+            const QString xkb(c.xkb);
+            const qsizetype paren = xkb.indexOf('(');
+            const QString id = paren < 0 ? LayoutIdForXkbLayout(xkb)
+                                         : LayoutIdForXkbLayout(xkb.left(paren), xkb.mid(paren + 1).chopped(1));
+            EXPECT_EQ(id, QString(c.id).toUpper());
+        }
+    }
+    EXPECT_EQ(LayoutIdForXkbLayout("xx"), QString());
+    EXPECT_TRUE(IsLayoutId("0000040c"));
+    EXPECT_FALSE(IsLayoutId("0000040 "));
+}
+
+TEST(KeyboardLayouts, TheOffscreenPlatformHasNoLayoutService)
+{
+    CKeyboardLayoutService& service = GetKeyboardLayoutService();
+    EXPECT_FALSE(service.IsAvailable());
+    EXPECT_EQ(service.GetCurrentLayoutName(), QString());
+    EXPECT_FALSE(service.ActivateLayout("00000407"));
+}
