@@ -3,7 +3,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/message.h"
-#include "shell/paths.h"
+#include "shell/globals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -236,9 +236,10 @@ bool CKeyStorage::Load(const QString& path, bool rethrow)
         ar.Close();
         file.Close();
         return true;
-    } catch (CException&) {
+    } catch (...) {
         if (rethrow)
             throw;
+        ReportLoadException(path, std::current_exception());
         return false;
     }
 }

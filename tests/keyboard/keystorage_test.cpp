@@ -316,9 +316,24 @@ TEST(KeySetFile, EveryTruncationIsAnArchiveErrorAndKeepsTheKeysRead)
     }
 }
 
-TEST(KeySetFile, AMissingFileIsAFileError)
+TEST(KeySetFile, ADamagedFileIsReportedUnlessFailuresArePassedOn)
+{
+    const QString path = writeBytes("bad.key", Bytes().i32(24).i32(1).str("a").i32(0));
+    kxtest::MessageRecorder messages;
+    OwnedSet s;
+    EXPECT_FALSE(s.set.Load(path, false));
+    EXPECT_EQ(messages.Ids(), QList<unsigned>{35255});
+    EXPECT_EQ(s.set.GetPathName(), path);
+}
+
+TEST(KeySetFile, AMissingFileIsAFileErrorThatIsNotReported)
 {
     OwnedSet s;
+    {
+        kxtest::MessageRecorder messages;
+        EXPECT_FALSE(s.set.Load(kxtest::TempDir() + "/none.key", false));
+        EXPECT_TRUE(messages.Ids().isEmpty());
+    }
     try {
         s.set.Load(kxtest::TempDir() + "/none.key", true);
         ADD_FAILURE() << "no error";

@@ -123,6 +123,8 @@ TEST_F(KeySetCacheTest, ADamagedFileIsNeitherCachedNorWrittenBack)
     kxtest::MessageRecorder messages;
     CKeyStorage* set = cache.GetKeyboard(path, false);
     ASSERT_NE(set, nullptr);
+    ASSERT_EQ(messages.Ids(), QList<unsigned>{35255});
+    EXPECT_TRUE(messages.Messages()[0].text.contains(path));
     EXPECT_EQ(keyTexts(*set), "x");
     EXPECT_TRUE(set->GetPathName().isEmpty());
     EXPECT_TRUE(cache.Owns(set));
