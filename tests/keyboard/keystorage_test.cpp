@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -313,6 +314,28 @@ TEST(KeySetFile, EveryTruncationIsAnArchiveErrorAndKeepsTheKeysRead)
         EXPECT_EQ(s.set.GetPathName(), path);
         EXPECT_LE(s.set.GetCount(), kSampleKeys.size());
         EXPECT_EQ(s.set.m_nKeysPerRow, 3);
+    }
+}
+
+TEST(KeySetFile, OverwrittenBytesNeverCrash)
+{
+    Bytes v19;
+    v19.i32(19).u16(2).raw(taggedKey(kSampleKeys[0], 19, 0)).raw(taggedKey(kSampleKeys[2], 19, 1));
+    const QList<QByteArray> files = {v19, Bytes().i32(24).raw(body24(normalized(kSampleKeys, 24), 4, 1, 2))};
+    for (const QByteArray& file : files) {
+        for (int at = 0; at < file.size(); ++at) {
+            for (char value : {'\xFF', '\x7F', '\0'}) {
+                QByteArray damaged = file;
+                damaged[at] = value;
+                OwnedSet s;
+                try {
+                    readBody(s.set, damaged.mid(4), qFromLittleEndian<qint32>(damaged.constData()));
+                } catch (const CArchiveException&) {
+                }
+                EXPECT_GE(s.set.m_nKeysPerRow, 1) << at;
+                EXPECT_LE(s.set.m_nKeysPerRow, 255);
+            }
+        }
     }
 }
 
