@@ -3,7 +3,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/message.h"
-#include "shell/paths.h"
+#include "shell/globals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -181,8 +181,8 @@ void CKeyStorage::Serialize(CArchive& ar) { Serialize(ar, currentReadVersion());
 void CKeyStorage::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << qint32(m_list.size());
-        for (CObject* o : std::as_const(m_list))
+        ar << qint32(GetCount());
+        for (CObject* o : *this)
             static_cast<KeyContent*>(o)->SerializeRecord(ar, kFileVersion);
         ar << m_nKeysPerRow << m_x << m_y;
         return;
@@ -199,7 +199,7 @@ void CKeyStorage::Serialize(CArchive& ar, int version)
             CObject* key = ar.ReadObject(RUNTIME_CLASS(KeyContent));
             if (!key || scope.RecordsRead() == before)
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-            m_list.append(key);
+            AddTail(key);
         }
         return;
     }
@@ -209,7 +209,7 @@ void CKeyStorage::Serialize(CArchive& ar, int version)
     for (qint32 i = 0; i < count; ++i) {
         auto key = std::make_unique<KeyContent>();
         key->SerializeRecord(ar, version);
-        m_list.append(key.release());
+        AddTail(key.release());
     }
     if (version >= 22) {
         qint32 perRow = 0, x = 0, y = 0;
@@ -236,9 +236,10 @@ bool CKeyStorage::Load(const QString& path, bool rethrow)
         ar.Close();
         file.Close();
         return true;
-    } catch (CException&) {
+    } catch (...) {
         if (rethrow)
             throw;
+        ReportLoadException(path, std::current_exception());
         return false;
     }
 }
@@ -262,11 +263,11 @@ bool CKeyStorage::Save(const QString& path, bool rethrow)
     }
 }
 
-KeyContent* CKeyStorage::GetKey(qsizetype index) const { return static_cast<KeyContent*>(GetAt(index)); }
+KeyContent* CKeyStorage::GetKey(qsizetype index) const { return static_cast<KeyContent*>(GetAt(FindIndex(index))); }
 
 KeyContent* CKeyStorage::FindKey(qint32 vk, qint32 code) const
 {
-    for (CObject* o : m_list) {
+    for (CObject* o : *this) {
         auto* key = static_cast<KeyContent*>(o);
         if (key->m_nVirtualKey == vk && key->m_nModifierCode == code)
             return key;
@@ -299,10 +300,12 @@ bool CKeyStorage::CheckShortcut(qint32 vk, qint32 code) const
 
 bool CKeyStorage::IsEqual(const CKeyStorage& other) const
 {
-    if (m_list.size() != other.m_list.size())
+    if (GetCount() != other.GetCount())
         return false;
-    for (qsizetype i = 0; i < m_list.size(); ++i) {
-        if (!GetKey(i)->IsEqual(*other.GetKey(i)))
+    POSITION a = GetHeadPosition();
+    POSITION b = other.GetHeadPosition();
+    while (a && b) {
+        if (!static_cast<KeyContent*>(GetNext(a))->IsEqual(*static_cast<KeyContent*>(GetNext(b))))
             return false;
     }
     return true;
@@ -316,10 +319,10 @@ void CKeyStorage::CopyFrom(const CKeyStorage& other)
     m_nKeysPerRow = other.m_nKeysPerRow;
     m_x = other.m_x;
     m_y = other.m_y;
-    for (CObject* o : other.m_list) {
+    for (CObject* o : other) {
         auto key = std::make_unique<KeyContent>();
         key->CopyFrom(*static_cast<KeyContent*>(o));
-        m_list.append(key.release());
+        AddTail(key.release());
     }
 }
 

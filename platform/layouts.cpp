@@ -99,3 +99,32 @@ QString LayoutIdForXkbLayout(const QString& layout, const QString& variant)
     }
     return QString();
 }
+
+QStringList XkbGroupsFromSymbols(const QString& symbols)
+{
+    // Parts that are not layouts of their own.
+    static const QStringList kNotLayouts = {"pc",     "inet",     "group",     "ctrl",   "compose", "level3", "level5",
+                                            "srvr_ctrl", "keypad", "altwin",   "capslock", "terminate", "eurosign",
+                                            "lv3",    "lv5",      "nbsp",      "shift",  "kpdl",    "evdev"};
+    QStringList groups;
+    for (const QString& part : symbols.split('+', Qt::SkipEmptyParts)) {
+        QString name = part;
+        int group = 1;
+        const qsizetype colon = part.indexOf(':');
+        if (colon >= 0) {
+            group = part.mid(colon + 1).toInt();
+            name = part.left(colon);
+        }
+        const QString layout = name.left(name.indexOf('('));
+        if (kNotLayouts.contains(layout) || group < 1 || group > 4)
+            continue;
+        // The first layout is group 1; later parts without a group add to it.
+        if (colon < 0 && !groups.isEmpty())
+            continue;
+        while (groups.size() < group)
+            groups.append(QString());
+        if (groups[group - 1].isEmpty())
+            groups[group - 1] = name;
+    }
+    return groups;
+}

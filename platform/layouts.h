@@ -6,6 +6,7 @@
 // wherever there is no such system (the offscreen platform, no X server): it
 // knows no layout and changes nothing.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CKeyboardLayoutService {
@@ -43,3 +44,6 @@ QString XkbLayoutForLayoutId(const QString& id);
 // The layout id of an X keyboard layout and variant (empty variant: the layout's
 // basic form), in upper-case hexadecimal; "" when none matches.
 QString LayoutIdForXkbLayout(const QString& layout, const QString& variant = QString());
+// The layouts of the groups of an X keymap, from the symbols it was compiled
+// from: "pc+us+de(nodeadkeys):2+inet(evdev)" gives "us" and "de(nodeadkeys)".
+QStringList XkbGroupsFromSymbols(const QString& symbols);

@@ -18,6 +18,18 @@ struct Group {
     QString variant;
 };
 
+// "de(nodeadkeys)" -> "de" and "nodeadkeys".
+Group splitLayoutName(const QString& name)
+{
+    const qsizetype paren = name.indexOf('(');
+    if (paren < 0)
+        return {name, QString()};
+    QString variant = name.mid(paren + 1);
+    if (variant.endsWith(')'))
+        variant.chop(1);
+    return {name.left(paren), variant};
+}
+
 class XkbLayoutService : public CKeyboardLayoutService {
 public:
     explicit XkbLayoutService(Display* display) : m_display(display) {}
@@ -54,9 +66,17 @@ public:
     }
 
 private:
-    // The server's configured groups, from the "_XKB_RULES_NAMES" property of the
-    // root window: rules, model, layouts, variants and options, each NUL-terminated.
+    // The server's groups: from the symbols the keymap was compiled from
+    // ("pc+us+de(nodeadkeys):2+inet(evdev)"), or, when those tell none, from the
+    // layout list of the "_XKB_RULES_NAMES" property of the root window (rules,
+    // model, layouts, variants and options, each NUL-terminated).
     QList<Group> readGroups() const
+    {
+        QList<Group> groups = groupsFromSymbols();
+        return groups.isEmpty() ? groupsFromRulesNames() : groups;
+    }
+
+    QList<Group> groupsFromRulesNames() const
     {
         QList<Group> groups;
         const Atom atom = XInternAtom(m_display, "_XKB_RULES_NAMES", True);
@@ -75,12 +95,31 @@ private:
         if (data)
             XFree(data);
         const QList<QByteArray> fields = bytes.split('\0');
-        if (fields.size() < 3)
+        if (fields.size() < 3 || fields[2].isEmpty())
             return groups;
         const QStringList layouts = QString::fromLatin1(fields[2]).split(',');
         const QStringList variants = fields.size() > 3 ? QString::fromLatin1(fields[3]).split(',') : QStringList();
         for (qsizetype i = 0; i < layouts.size(); ++i)
             groups.append({layouts[i].trimmed(), i < variants.size() ? variants[i].trimmed() : QString()});
+        return groups;
+    }
+
+    QList<Group> groupsFromSymbols() const
+    {
+        QList<Group> groups;
+        XkbDescPtr desc = XkbGetKeyboard(m_display, XkbNamesMask, XkbUseCoreKbd);
+        if (!desc)
+            return groups;
+        QString symbols;
+        if (desc->names && desc->names->symbols) {
+            if (char* name = XGetAtomName(m_display, desc->names->symbols)) {
+                symbols = QString::fromLatin1(name);
+                XFree(name);
+            }
+        }
+        XkbFreeKeyboard(desc, 0, True);
+        for (const QString& name : XkbGroupsFromSymbols(symbols))
+            groups.append(splitLayoutName(name));
         return groups;
     }
 
@@ -91,9 +130,7 @@ private:
         const QString xkb = XkbLayoutForLayoutId(id);
         if (xkb.isEmpty())
             return -1;
-        const qsizetype paren = xkb.indexOf('(');
-        const QString layout = paren < 0 ? xkb : xkb.left(paren);
-        const QString variant = paren < 0 ? QString() : xkb.mid(paren + 1).chopped(1);
+        const auto [layout, variant] = splitLayoutName(xkb);
         const QList<Group> groups = readGroups();
         int sameLayout = -1;
         for (qsizetype i = 0; i < groups.size(); ++i) {

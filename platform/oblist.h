@@ -1,59 +1,126 @@
 #pragma once
 // The object list every list of objects in the program is built on (card lists,
-// key sets, clipboard packets): an ordered list of object pointers. The list does
-// not own its elements; ClearObList deletes them when asked.
+// key sets, box lists, pool lists): a doubly linked list of object pointers.
+// Positions are the list's nodes: they stay valid while their element is in the
+// list, whatever else is inserted or removed, and walking code steps along them
+// directly. The list never owns its elements; destroying or emptying it frees only
+// its nodes, and ClearObList deletes the elements when asked.
 #include "platform/object.h"
 
-#include <QList>
-#include <algorithm>
+#include <QtGlobal>
+
+struct CObListNode {
+    CObListNode* pNext = nullptr;
+    CObListNode* pPrev = nullptr;
+    CObject* data = nullptr;
+};
+// A place in a list; null means "none" (before the start or past the end).
+using POSITION = CObListNode*;
 
 class CObList : public CObject {
     DECLARE_DYNAMIC(CObList)
 public:
     CObList() = default;
-    ~CObList() override = default;
+    ~CObList() override;
     CObList(const CObList&) = delete;
     CObList& operator=(const CObList&) = delete;
 
-    qsizetype GetCount() const { return m_list.size(); }
-    bool IsEmpty() const { return m_list.isEmpty(); }
+    qsizetype GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
 
-    void AddTail(CObject* o) { m_list.append(o); }
-    void AddHead(CObject* o) { m_list.prepend(o); }
-    CObject* GetHead() const { return m_list.isEmpty() ? nullptr : m_list.first(); }
-    CObject* GetTail() const { return m_list.isEmpty() ? nullptr : m_list.last(); }
-    CObject* RemoveHead() { return m_list.isEmpty() ? nullptr : m_list.takeFirst(); }
-    CObject* RemoveTail() { return m_list.isEmpty() ? nullptr : m_list.takeLast(); }
+    // Null for an empty list.
+    CObject* GetHead() const { return m_pHead ? m_pHead->data : nullptr; }
+    CObject* GetTail() const { return m_pTail ? m_pTail->data : nullptr; }
+    POSITION GetHeadPosition() const { return m_pHead; }
+    POSITION GetTailPosition() const { return m_pTail; }
 
-    // Index-based access; an index outside the list gives null or does nothing.
-    CObject* GetAt(qsizetype index) const { return index >= 0 && index < m_list.size() ? m_list[index] : nullptr; }
-    void SetAt(qsizetype index, CObject* o)
+    // The element at `pos`; then `pos` moves to the next (previous) node, or null.
+    // A null `pos` gives null.
+    static CObject* GetNext(POSITION& pos);
+    static CObject* GetPrev(POSITION& pos);
+    static CObject* GetAt(POSITION pos) { return pos ? pos->data : nullptr; }
+    static void SetAt(POSITION pos, CObject* element)
     {
-        if (index >= 0 && index < m_list.size())
-            m_list[index] = o;
+        if (pos)
+            pos->data = element;
     }
-    void InsertAt(qsizetype index, CObject* o) { m_list.insert(std::clamp<qsizetype>(index, 0, m_list.size()), o); }
-    CObject* RemoveAt(qsizetype index)
-    {
-        return index >= 0 && index < m_list.size() ? m_list.takeAt(index) : nullptr;
-    }
-    // The index of the first element that is `o`, or -1.
-    qsizetype Find(const CObject* o) const { return m_list.indexOf(const_cast<CObject*>(o)); }
-    void RemoveAll() { m_list.clear(); }
 
-    QList<CObject*>::const_iterator begin() const { return m_list.cbegin(); }
-    QList<CObject*>::const_iterator end() const { return m_list.cend(); }
+    POSITION AddHead(CObject* element);
+    POSITION AddTail(CObject* element);
+    // Null `pos` inserts at the head (before) or the tail (after).
+    POSITION InsertBefore(POSITION pos, CObject* element);
+    POSITION InsertAfter(POSITION pos, CObject* element);
+
+    // `pos` must be a node of this list.
+    void RemoveAt(POSITION pos);
+    CObject* RemoveHead();
+    CObject* RemoveTail();
+    void RemoveAll();
+
+    // The first node after `startAfter` (from the head when null) holding `element`.
+    POSITION Find(const CObject* element, POSITION startAfter = nullptr) const;
+    // The node at 0-based `index`, or null. Walks the list.
+    POSITION FindIndex(qsizetype index) const;
 
     // The framework's object-list form: the count, then each element as a tagged
     // object. Reading appends; any registered class is accepted.
     void Serialize(CArchive& ar) override;
 
+    // Range-for over the elements, head to tail.
+    class const_iterator {
+    public:
+        explicit const_iterator(POSITION p) : m_pos(p) {}
+        CObject* operator*() const { return m_pos->data; }
+        const_iterator& operator++()
+        {
+            m_pos = m_pos->pNext;
+            return *this;
+        }
+        bool operator!=(const const_iterator& o) const { return m_pos != o.m_pos; }
+        bool operator==(const const_iterator& o) const { return m_pos == o.m_pos; }
+
+    private:
+        POSITION m_pos;
+    };
+    const_iterator begin() const { return const_iterator(m_pHead); }
+    const_iterator end() const { return const_iterator(nullptr); }
+
 protected:
-    QList<CObject*> m_list;
+    // Counts every insertion and removal, so cached views of the list can tell
+    // when they are out of date.
+    quint64 m_nChanges = 0;
+
+private:
+    CObListNode* m_pHead = nullptr;
+    CObListNode* m_pTail = nullptr;
+    qsizetype m_nCount = 0;
 };
 
+// Starting at `pos`, the first element that is of class `cls` or derived from it;
+// null when there is none. Without a class, the element at `pos`. `pos` does not
+// move.
+CObject* FindNextOfKind(POSITION pos, const CRuntimeClass* cls);
+
+// Steps `pos` past elements until one of class `cls` (or derived) was passed and
+// returns it; when none is left, `pos` becomes null and so is the result. Without
+// a class, the plain step to the next element.
+CObject* GetNextOfKind(POSITION& pos, const CRuntimeClass* cls);
+
+// The typed forms: T is the class looked for.
+template <class T>
+T* FindNextOfKind(POSITION pos)
+{
+    return static_cast<T*>(FindNextOfKind(pos, T::GetThisClass()));
+}
+template <class T>
+T* GetNextOfKind(POSITION& pos)
+{
+    return static_cast<T*>(GetNextOfKind(pos, T::GetThisClass()));
+}
+
 // Deletes every element through its virtual destructor when `deleteElements` is
-// true, then empties the list.
+// true (an element that stands in the list twice is deleted once), then empties
+// the list.
 void ClearObList(CObList& list, bool deleteElements);
 inline void ClearObList(CObList* list, bool deleteElements)
 {

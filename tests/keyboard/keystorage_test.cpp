@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -316,9 +317,46 @@ TEST(KeySetFile, EveryTruncationIsAnArchiveErrorAndKeepsTheKeysRead)
     }
 }
 
-TEST(KeySetFile, AMissingFileIsAFileError)
+TEST(KeySetFile, OverwrittenBytesNeverCrash)
+{
+    Bytes v19;
+    v19.i32(19).u16(2).raw(taggedKey(kSampleKeys[0], 19, 0)).raw(taggedKey(kSampleKeys[2], 19, 1));
+    const QList<QByteArray> files = {v19, Bytes().i32(24).raw(body24(normalized(kSampleKeys, 24), 4, 1, 2))};
+    for (const QByteArray& file : files) {
+        for (int at = 0; at < file.size(); ++at) {
+            for (char value : {'\xFF', '\x7F', '\0'}) {
+                QByteArray damaged = file;
+                damaged[at] = value;
+                OwnedSet s;
+                try {
+                    readBody(s.set, damaged.mid(4), qFromLittleEndian<qint32>(damaged.constData()));
+                } catch (const CArchiveException&) {
+                }
+                EXPECT_GE(s.set.m_nKeysPerRow, 1) << at;
+                EXPECT_LE(s.set.m_nKeysPerRow, 255);
+            }
+        }
+    }
+}
+
+TEST(KeySetFile, ADamagedFileIsReportedUnlessFailuresArePassedOn)
+{
+    const QString path = writeBytes("bad.key", Bytes().i32(24).i32(1).str("a").i32(0));
+    kxtest::MessageRecorder messages;
+    OwnedSet s;
+    EXPECT_FALSE(s.set.Load(path, false));
+    EXPECT_EQ(messages.Ids(), QList<unsigned>{35255});
+    EXPECT_EQ(s.set.GetPathName(), path);
+}
+
+TEST(KeySetFile, AMissingFileIsAFileErrorThatIsNotReported)
 {
     OwnedSet s;
+    {
+        kxtest::MessageRecorder messages;
+        EXPECT_FALSE(s.set.Load(kxtest::TempDir() + "/none.key", false));
+        EXPECT_TRUE(messages.Ids().isEmpty());
+    }
     try {
         s.set.Load(kxtest::TempDir() + "/none.key", true);
         ADD_FAILURE() << "no error";

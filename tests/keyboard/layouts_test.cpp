@@ -36,3 +36,23 @@ TEST(KeyboardLayouts, TheOffscreenPlatformHasNoLayoutService)
     EXPECT_EQ(service.GetCurrentLayoutName(), QString());
     EXPECT_FALSE(service.ActivateLayout("00000407"));
 }
+
+TEST(KeyboardLayouts, GroupsAreReadFromTheKeymapSymbols)
+{
+    struct Case {
+        const char* symbols;
+        QStringList groups;
+    };
+    const Case cases[] = {
+        {"pc+us+inet(evdev)", {"us"}},
+        {"pc+us+de(nodeadkeys):2+inet(evdev)+group(alt_shift_toggle)", {"us", "de(nodeadkeys)"}},
+        {"pc+fr+ru:3+inet(evdev)", {"fr", "", "ru"}},
+        {"pc+inet(evdev)", {}},
+        {"", {}},
+        {"pc+us+gr:9+de(:2", {"us", "de("}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbols);
+        EXPECT_EQ(XkbGroupsFromSymbols(c.symbols), c.groups);
+    }
+}
