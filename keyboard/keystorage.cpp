@@ -5,6 +5,7 @@
 #include "platform/message.h"
 #include "shell/globals.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -62,6 +63,21 @@ enum : unsigned {
 };
 
 } // namespace
+
+void ClearObList(CObList& list, bool deleteElements)
+{
+    if (deleteElements) {
+        QSet<CObject*> deleted;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            CObject* o = CObList::GetNext(pos);
+            if (o && !deleted.contains(o)) {
+                deleted.insert(o);
+                delete o;
+            }
+        }
+    }
+    list.RemoveAll();
+}
 
 // ---------------------------------------------------------------------------
 // KeyContent
@@ -181,9 +197,9 @@ void CKeyStorage::Serialize(CArchive& ar) { Serialize(ar, currentReadVersion());
 void CKeyStorage::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << qint32(m_list.size());
-        for (CObject* o : std::as_const(m_list))
-            static_cast<KeyContent*>(o)->SerializeRecord(ar, kFileVersion);
+        ar << qint32(GetCount());
+        for (POSITION pos = GetHeadPosition(); pos;)
+            static_cast<KeyContent*>(GetNext(pos))->SerializeRecord(ar, kFileVersion);
         ar << m_nKeysPerRow << m_x << m_y;
         return;
     }
@@ -199,7 +215,7 @@ void CKeyStorage::Serialize(CArchive& ar, int version)
             CObject* key = ar.ReadObject(RUNTIME_CLASS(KeyContent));
             if (!key || scope.RecordsRead() == before)
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-            m_list.append(key);
+            AddTail(key);
         }
         return;
     }
@@ -209,7 +225,7 @@ void CKeyStorage::Serialize(CArchive& ar, int version)
     for (qint32 i = 0; i < count; ++i) {
         auto key = std::make_unique<KeyContent>();
         key->SerializeRecord(ar, version);
-        m_list.append(key.release());
+        AddTail(key.release());
     }
     if (version >= 22) {
         qint32 perRow = 0, x = 0, y = 0;
@@ -263,12 +279,12 @@ bool CKeyStorage::Save(const QString& path, bool rethrow)
     }
 }
 
-KeyContent* CKeyStorage::GetKey(qsizetype index) const { return static_cast<KeyContent*>(GetAt(index)); }
+KeyContent* CKeyStorage::GetKey(qsizetype index) const { return static_cast<KeyContent*>(GetAt(FindIndex(index))); }
 
 KeyContent* CKeyStorage::FindKey(qint32 vk, qint32 code) const
 {
-    for (CObject* o : m_list) {
-        auto* key = static_cast<KeyContent*>(o);
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        auto* key = static_cast<KeyContent*>(GetNext(pos));
         if (key->m_nVirtualKey == vk && key->m_nModifierCode == code)
             return key;
     }
@@ -300,10 +316,10 @@ bool CKeyStorage::CheckShortcut(qint32 vk, qint32 code) const
 
 bool CKeyStorage::IsEqual(const CKeyStorage& other) const
 {
-    if (m_list.size() != other.m_list.size())
+    if (GetCount() != other.GetCount())
         return false;
-    for (qsizetype i = 0; i < m_list.size(); ++i) {
-        if (!GetKey(i)->IsEqual(*other.GetKey(i)))
+    for (POSITION a = GetHeadPosition(), b = other.GetHeadPosition(); a && b;) {
+        if (!static_cast<KeyContent*>(GetNext(a))->IsEqual(*static_cast<KeyContent*>(GetNext(b))))
             return false;
     }
     return true;
@@ -317,10 +333,10 @@ void CKeyStorage::CopyFrom(const CKeyStorage& other)
     m_nKeysPerRow = other.m_nKeysPerRow;
     m_x = other.m_x;
     m_y = other.m_y;
-    for (CObject* o : other.m_list) {
+    for (POSITION pos = other.GetHeadPosition(); pos;) {
         auto key = std::make_unique<KeyContent>();
-        key->CopyFrom(*static_cast<KeyContent*>(o));
-        m_list.append(key.release());
+        key->CopyFrom(*static_cast<KeyContent*>(GetNext(pos)));
+        AddTail(key.release());
     }
 }
 

@@ -1,62 +1,60 @@
 #pragma once
-// The object list every list of objects in the program is built on (card lists,
-// key sets, clipboard packets): an ordered list of object pointers. The list does
-// not own its elements; ClearObList deletes them when asked.
+// The framework's object list: a doubly linked list of object pointers, walked by
+// positions (its nodes). A position stays valid while its element is in the list.
+// The list never owns its elements; emptying or destroying it frees only its nodes.
 #include "platform/object.h"
 
-#include <QList>
-#include <algorithm>
+#include <QtGlobal>
+
+struct CObListNode {
+    CObListNode* pNext = nullptr;
+    CObListNode* pPrev = nullptr;
+    CObject* data = nullptr;
+};
+// A place in a list; null means none.
+using POSITION = CObListNode*;
 
 class CObList : public CObject {
     DECLARE_DYNAMIC(CObList)
 public:
     CObList() = default;
-    ~CObList() override = default;
+    ~CObList() override;
     CObList(const CObList&) = delete;
     CObList& operator=(const CObList&) = delete;
 
-    qsizetype GetCount() const { return m_list.size(); }
-    bool IsEmpty() const { return m_list.isEmpty(); }
+    qsizetype GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
 
-    void AddTail(CObject* o) { m_list.append(o); }
-    void AddHead(CObject* o) { m_list.prepend(o); }
-    CObject* GetHead() const { return m_list.isEmpty() ? nullptr : m_list.first(); }
-    CObject* GetTail() const { return m_list.isEmpty() ? nullptr : m_list.last(); }
-    CObject* RemoveHead() { return m_list.isEmpty() ? nullptr : m_list.takeFirst(); }
-    CObject* RemoveTail() { return m_list.isEmpty() ? nullptr : m_list.takeLast(); }
+    CObject* GetHead() const { return m_pHead ? m_pHead->data : nullptr; }
+    CObject* GetTail() const { return m_pTail ? m_pTail->data : nullptr; }
+    POSITION GetHeadPosition() const { return m_pHead; }
+    POSITION GetTailPosition() const { return m_pTail; }
 
-    // Index-based access; an index outside the list gives null or does nothing.
-    CObject* GetAt(qsizetype index) const { return index >= 0 && index < m_list.size() ? m_list[index] : nullptr; }
-    void SetAt(qsizetype index, CObject* o)
+    // The element at `pos`, then `pos` moves on (null past the end); null for a null `pos`.
+    static CObject* GetNext(POSITION& pos);
+    static CObject* GetPrev(POSITION& pos);
+    static CObject* GetAt(POSITION pos) { return pos ? pos->data : nullptr; }
+    static void SetAt(POSITION pos, CObject* element)
     {
-        if (index >= 0 && index < m_list.size())
-            m_list[index] = o;
+        if (pos)
+            pos->data = element;
     }
-    void InsertAt(qsizetype index, CObject* o) { m_list.insert(std::clamp<qsizetype>(index, 0, m_list.size()), o); }
-    CObject* RemoveAt(qsizetype index)
-    {
-        return index >= 0 && index < m_list.size() ? m_list.takeAt(index) : nullptr;
-    }
-    // The index of the first element that is `o`, or -1.
-    qsizetype Find(const CObject* o) const { return m_list.indexOf(const_cast<CObject*>(o)); }
-    void RemoveAll() { m_list.clear(); }
 
-    QList<CObject*>::const_iterator begin() const { return m_list.cbegin(); }
-    QList<CObject*>::const_iterator end() const { return m_list.cend(); }
+    POSITION AddHead(CObject* element);
+    POSITION AddTail(CObject* element);
+    // `pos` must be a node of this list.
+    void RemoveAt(POSITION pos);
+    CObject* RemoveHead();
+    CObject* RemoveTail();
+    void RemoveAll();
 
-    // The framework's object-list form: the count, then each element as a tagged
-    // object. Reading appends; any registered class is accepted.
-    void Serialize(CArchive& ar) override;
+    // The first node holding `element`, or null.
+    POSITION Find(const CObject* element) const;
+    // The node at 0-based `index`, or null.
+    POSITION FindIndex(qsizetype index) const;
 
-protected:
-    QList<CObject*> m_list;
+private:
+    CObListNode* m_pHead = nullptr;
+    CObListNode* m_pTail = nullptr;
+    qsizetype m_nCount = 0;
 };
-
-// Deletes every element through its virtual destructor when `deleteElements` is
-// true, then empties the list.
-void ClearObList(CObList& list, bool deleteElements);
-inline void ClearObList(CObList* list, bool deleteElements)
-{
-    if (list)
-        ClearObList(*list, deleteElements);
-}
