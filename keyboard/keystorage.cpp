@@ -8,7 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
 IMPLEMENT_SERIAL(KeyContent, CObject, 0)
 IMPLEMENT_SERIAL(CKeyStorage, CObList, 0)
@@ -46,15 +46,19 @@ int currentReadVersion() { return t_readContext ? t_readContext->version : CKeyS
 
 bool inRange(qint32 v, qint32 lo, qint32 hi) { return v >= lo && v <= hi; }
 
-bool contains(std::initializer_list<qint32> keys, qint32 vk) { return std::find(keys.begin(), keys.end(), vk) != keys.end(); }
+template <size_t N>
+bool contains(const qint32 (&keys)[N], qint32 vk)
+{
+    return std::find(std::begin(keys), std::end(keys), vk) != std::end(keys);
+}
 
-// The program's own accelerators and standard keys.
-const std::initializer_list<qint32> kReservedCtrlKeys = {
+// The program's own accelerators and standard keys: with Ctrl, alone, with Ctrl+Shift.
+constexpr qint32 kReservedCtrlKeys[] = {
     0x0D, 0x2E, 0x30, 'A', 0x20, 'K', 'C', 'D', 'E', 'F', 'H', 'L', 'N',
     'O',  'Q',  'S',  'V', 'X',  'Z', 'M', 0x73, 0x75, 0x79,
 };
-const std::initializer_list<qint32> kReservedPlainKeys = {0x70, 0x75, 0x79};
-const std::initializer_list<qint32> kReservedCtrlShiftKeys = {'F', 'S', 'B', 'C', 'K', 'U'};
+constexpr qint32 kReservedPlainKeys[] = {0x70, 0x75, 0x79};
+constexpr qint32 kReservedCtrlShiftKeys[] = {'F', 'S', 'B', 'C', 'K', 'U'};
 
 enum : unsigned {
     IDS_SHORTCUT_RESERVED = 35241,
