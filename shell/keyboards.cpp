@@ -5,6 +5,7 @@
 #include "platform/layouts.h"
 #include "platform/message.h"
 #include "platform/strings.h"
+#include "shell/appsettings.h"
 #include "shell/paths.h"
 
 #include <algorithm>
@@ -169,4 +170,35 @@ QString ActivateKeyboardLayout(int side, const QString& front, const QString& ba
     if (layout.isEmpty())
         return QString();
     return GetKeyboardLayoutService().ActivateLayout(layout) ? layout : QString();
+}
+
+CKeySetCache& GetKeySetCache(CAppSettings& settings)
+{
+    if (!settings.m_KeySetCache)
+        settings.m_KeySetCache = std::make_shared<CKeySetCache>();
+    return *settings.m_KeySetCache;
+}
+
+CKeySetCache& GetKeySetCache() { return GetKeySetCache(GetAppSettings()); }
+
+void InitKeyboardLayouts()
+{
+    CAppSettings& s = GetAppSettings();
+    InitKeyboardLayouts(s.m_strKeyboardLeft, s.m_strKeyboardRight, s.m_strStartLayout);
+}
+
+QString ActivateKeyboardLayout(int side)
+{
+    const CAppSettings& s = GetAppSettings();
+    return ActivateKeyboardLayout(side, s.m_strKeyboardLeft, s.m_strKeyboardRight, s.m_strStartLayout);
+}
+
+CKeyStorage* GetKeyboard(const QString& path, bool passFailuresOn) { return GetKeySetCache().GetKeyboard(path, passFailuresOn); }
+
+QString GetKeyboardPath(const CKeyStorage& set) { return GetKeySetCache().GetKeyboardPath(set); }
+
+CKeyStorage* GetStandardKeyboard(int side)
+{
+    CAppSettings& s = GetAppSettings();
+    return GetKeySetCache(s).GetStandardKeyboard(side, side == 0 ? s.m_strKeyFilename1 : s.m_strKeyFilename2);
 }

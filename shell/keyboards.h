@@ -1,20 +1,16 @@
 #pragma once
 // Keyboard layouts per card side and the application's key-set cache.
 //
-// The settings record holds the values these work on: the layout ids of the
-// front and the back ("KeyboardLanguage" "Left" and "Right"), the layout that was
-// active at start-up, the standard key-set files ("KeyBar" "KeyFilename1" and
-// "KeyFilename2") and one CKeySetCache, the only one of the program. Its members
-// of the same names pass them in:
-//   InitKeyboardLayouts()        -> ::InitKeyboardLayouts(left, right, startLayout)
-//   ActivateKeyboardLayout(side) -> ::ActivateKeyboardLayout(side, left, right, startLayout)
-//   GetKeyboard(path, pass)      -> cache.GetKeyboard(path, pass)
-//   GetKeyboardPath(set)         -> cache.GetKeyboardPath(set)
-//   GetStandardKeyboard(side)    -> cache.GetStandardKeyboard(side, side ? keyFile2 : keyFile1)
-// Decks reach the cache only through the settings record.
+// The settings record holds what these work on: the layout ids of the front and
+// the back ("KeyboardLanguage" "Left" and "Right"), the layout that was active at
+// start-up, the standard key-set files ("KeyBar" "KeyFilename1" and
+// "KeyFilename2") and the one key-set cache of the program, which
+// GetKeySetCache makes on first use. The functions without a record argument
+// work on the application's record (GetAppSettings).
 #include <QString>
 #include <vector>
 
+class CAppSettings;
 class CKeyStorage;
 
 // Key sets shared by path: each key-set file is loaded once during a run, and every
@@ -78,3 +74,17 @@ void InitKeyboardLayouts(const QString& front, const QString& back, QString& sta
 // Activates the layout of side 0 (front) or 1 (back), or with -1 the start layout
 // when either side has a layout of its own. Gives the layout activated, or "".
 QString ActivateKeyboardLayout(int side, const QString& front, const QString& back, const QString& startLayout);
+
+// The settings record's key-set cache, made on first use; it lives as long as the record.
+CKeySetCache& GetKeySetCache(CAppSettings& settings);
+CKeySetCache& GetKeySetCache();
+
+// The application's keyboard operations, on GetAppSettings(): the start layout and
+// the check of both sides' layouts at start-up; switching to a side's layout (0
+// front, 1 back, -1 back to the start layout); the cached key set of a path; the
+// path of a cached set equal to a given one; a side's standard key set.
+void InitKeyboardLayouts();
+QString ActivateKeyboardLayout(int side);
+CKeyStorage* GetKeyboard(const QString& path, bool passFailuresOn);
+QString GetKeyboardPath(const CKeyStorage& set);
+CKeyStorage* GetStandardKeyboard(int side);

@@ -1,6 +1,7 @@
 #include "keyboard/keystorage.h"
 #include "platform/exceptions.h"
 #include "platform/layouts.h"
+#include "shell/appsettings.h"
 #include "shell/keyboards.h"
 #include "shell/paths.h"
 #include "tests/common/testing.h"
@@ -291,4 +292,36 @@ TEST(KeyboardLayouts, ActivateSwitchesToASideOrBackToTheStartLayout)
     layouts.current = "00000407";
     EXPECT_EQ(ActivateKeyboardLayout(-1, "", "", start), QString());
     EXPECT_TRUE(layouts.activated.isEmpty());
+}
+
+TEST_F(KeySetCacheTest, TheApplicationsRecordHoldsTheCacheAndTheSideChoices)
+{
+    SetProgramDirectory(dir);
+    saveSet(dir + "/Front.key", {"f"});
+    RecordingLayouts layouts;
+    InstalledLayouts installed(&layouts);
+    {
+        CAppSettings settings;
+        InstallAppSettings(&settings);
+        settings.m_strKeyFilename1 = "Front.key";
+        settings.m_strKeyFilename2 = "Missing.key";
+        settings.m_strKeyboardLeft = "00000407";
+        settings.m_strKeyboardRight = "0000041F";
+
+        kxtest::MessageRecorder messages;
+        InitKeyboardLayouts();
+        EXPECT_EQ(settings.m_strStartLayout, "00000409");
+        EXPECT_EQ(settings.m_strKeyboardRight, "0000041F");
+        EXPECT_EQ(messages.Ids(), QList<unsigned>{35227});
+        EXPECT_EQ(ActivateKeyboardLayout(0), "00000407");
+
+        CKeyStorage* front = GetStandardKeyboard(0);
+        EXPECT_EQ(keyTexts(*front), "f");
+        EXPECT_EQ(GetKeyboard(dir + "/Front.key", true), front);
+        EXPECT_EQ(GetStandardKeyboard(1)->GetCount(), 49);
+        EXPECT_EQ(GetKeyboardPath(*front), dir + "/Front.key");
+        EXPECT_EQ(&GetKeySetCache(), &GetKeySetCache(settings));
+        EXPECT_EQ(GetKeySetCache().GetCount(), 2);
+        InstallAppSettings(nullptr);
+    }
 }
