@@ -1,4 +1,5 @@
-#include "cards/oblist.h"
+#include "platform/oblist.h"
+
 
 IMPLEMENT_DYNAMIC(CObList, CObject)
 
@@ -151,3 +152,4 @@ CObject* GetNextOfKind(POSITION& pos, const CRuntimeClass* cls)
     }
     return nullptr;
 }
+
