@@ -217,8 +217,9 @@ TEST(ColorMenu, SeventeenColoursInOrder)
     for (int i = 0; i < 17; ++i) {
         EXPECT_EQ(actions[i]->data().toUInt(), 31200u + unsigned(i));
         EXPECT_EQ(actions[i]->text(), QString::fromLatin1(names[i]));
-        if (i < 16)
+        if (i < 16) {
             EXPECT_EQ(CColorMenu::GetColor(31200 + unsigned(i)), colors[i]) << names[i];
+        }
     }
     // Automatic is the window-text colour of the moment, applied as a fixed colour.
     QPalette old = QApplication::palette();
