@@ -140,17 +140,13 @@ void ForEachFormat(const QTextCursor& c, Fn fn)
     const int end = c.selectionEnd();
     const QTextDocument* doc = c.document();
     for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
-        bool any = false;
+        // Paragraph marks are not fragments: an empty paragraph adds nothing.
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             if (frag.position() + frag.length() <= start || frag.position() >= end)
                 continue;
             fn(frag.charFormat());
-            any = true;
         }
-        // An empty paragraph inside the selection has no characters but its mark;
-        // the mark carries no format the user can see, so it does not count.
-        (void)any;
     }
 }
 
