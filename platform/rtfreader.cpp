@@ -282,7 +282,9 @@ private:
     void EmitImage(const QImage& image, double w, double h, const QByteArray& raw, const QByteArray& png);
     void FinishPicture(int missingBraces = 0);
     void FinishObject(qsizetype end, int missingBraces);
+    void FontNameBytes();
     void FinishFontEntry();
+    bool TakesFallback() const { return m_stack.back().dest == Dest::Text || m_stack.back().dest == Dest::FontTable; }
     bool SkippingFallback();
 
     GroupState& St() { return m_stack.back(); }
@@ -301,7 +303,8 @@ private:
     int m_defaultFont = 0;
     std::map<int, FontEntry> m_fonts;
     int m_fontEntry = -1;
-    QByteArray m_fontName;
+    QByteArray m_fontName; // bytes not yet decoded
+    QString m_fontNameText;
     std::vector<std::optional<QColor>> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
@@ -458,16 +461,24 @@ bool Reader::SkippingFallback()
     return false;
 }
 
-void Reader::FinishFontEntry()
+void Reader::FontNameBytes()
 {
     if (m_fontEntry >= 0 && !m_fontName.isEmpty()) {
-        FontEntry& e = m_fonts[m_fontEntry];
+        const FontEntry& e = m_fonts[m_fontEntry];
         int cp = e.codepage ? e.codepage : CodePageForCharset(e.charset);
         if (!cp)
             cp = m_ansiCp;
-        e.name = m_decoders.Decode(cp, m_fontName).trimmed();
+        m_fontNameText += m_decoders.Decode(cp, m_fontName);
     }
     m_fontName.clear();
+}
+
+void Reader::FinishFontEntry()
+{
+    FontNameBytes();
+    if (m_fontEntry >= 0 && !m_fontNameText.isEmpty())
+        m_fonts[m_fontEntry].name = m_fontNameText.trimmed();
+    m_fontNameText.clear();
 }
 
 void Reader::FinishPicture(int missingBraces)
@@ -601,6 +612,8 @@ void Reader::TextByte(char c)
         AddByte(c);
         return;
     case Dest::FontTable:
+        if (SkippingFallback())
+            return;
         if (c == ';') {
             FinishFontEntry();
             m_fontEntry = -1;
@@ -674,7 +687,7 @@ void Reader::ControlSymbol(char c)
         m_ignorableNext = true;
         return;
     }
-    if (SkippingFallback() && St().dest == Dest::Text)
+    if (TakesFallback() && SkippingFallback())
         return;
     switch (c) {
     case '\\':
@@ -703,7 +716,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int param)
         Binary(hasParam ? param : 0);
         return;
     }
-    if (s.dest == Dest::Text && SkippingFallback())
+    if (TakesFallback() && SkippingFallback())
         return;
 
     // Destinations.
@@ -783,6 +796,11 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int param)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x50;
             else if (w == "fprq")
                 e.pitchFamily = (e.pitchFamily & 0xF0) | (param & 0x03);
+            else if (w == "u") {
+                FontNameBytes();
+                m_fontNameText += QChar(char16_t(param < 0 ? param + 65536 : param));
+                m_skipFallback = s.uc;
+            }
         }
         return;
     case Dest::ColorTable:
@@ -1000,7 +1018,7 @@ void Reader::Run()
                 }
                 m_ignorableNext = false;
                 if (got == 2) {
-                    if (St().dest == Dest::Text && SkippingFallback())
+                    if (TakesFallback() && SkippingFallback())
                         continue;
                     TextByte(char(v));
                 }

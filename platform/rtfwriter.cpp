@@ -40,7 +40,7 @@ void AppendNumber(QByteArray& out, const char* word, qint64 n)
 }
 
 // Text: ASCII as it is, RTF specials escaped, everything else as \uN\'3f.
-void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace)
+void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace, bool hexCp1252 = false)
 {
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
@@ -70,6 +70,17 @@ void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace)
         }
         if (c < 0x20)
             continue; // other control characters have no place in text
+        if (hexCp1252) {
+            const QByteArray b = EncodeCp1252(QString(qc));
+            if (b != "?") {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\'";
+                out += hex[(uchar(b[0]) >> 4) & 15];
+                out += hex[uchar(b[0]) & 15];
+                needSpace = false;
+                continue;
+            }
+        }
         out += "\\u";
         out += QByteArray::number(int(qint16(c)));
         out += "\\'3f";
@@ -291,8 +302,9 @@ QByteArray Writer::Write(int start, int end, bool wholeDocument)
         if (k.pitchFamily & 0x03)
             AppendNumber(out, "fprq", k.pitchFamily & 0x03);
         AppendNumber(out, "fcharset", k.charset);
+        // Names of Western fonts as the code page's bytes, as the control writes them.
         bool space = true;
-        AppendEscaped(out, k.name, space);
+        AppendEscaped(out, k.name, space, k.charset == 0);
         out += ";}";
     }
     out += "}\n{\\colortbl ;";
