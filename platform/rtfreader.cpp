@@ -1279,10 +1279,11 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
     } else if (k == Kw::k_uc) {
         s.uc = std::clamp(hasParam ? param : 1, 0, kMaxUnicodeSkip);
     } else if (k == Kw::k_u) {
-        int v = param;
-        if (v < 0)
-            v += 65536;
-        AddChars(QString(QChar(char16_t(v & 0xFFFF))));
+        const char16_t v = char16_t(param & 0xFFFF); // negative values count from 65536
+        if (v == 0x2029)
+            Paragraph();
+        else if ((v >= 0x20 || v == u'\t') && v != 0xFFFC) // no control characters, no object marks
+            AddChars(QString(QChar(v)));
         m_skipFallback = s.uc;
     } else if (k == Kw::k_par || k == Kw::k_page || k == Kw::k_sect || k == Kw::k_row || k == Kw::k_nestrow) {
         Paragraph();

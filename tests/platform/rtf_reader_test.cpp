@@ -352,3 +352,31 @@ TEST(RtfReader, DamagedInputs)
         EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << c.rtf.left(80).constData();
     }
 }
+
+// Every cut of a file that holds each kind of group, and every byte turned into
+// a brace or a backslash, still reads, and what it gives can be written and read.
+TEST(RtfReader, EveryTruncationAndBraceDamage)
+{
+    const QByteArray full =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 T;}}"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\\uc1\\pard\\f0\\fs20 a\\b b\\b0\\cf1 c\\'e4\\u1078?"
+        "{\\pict\\pngblip\\picw1\\pich1 " +
+        Hex(PngBytes(Checker(1, 1))) +
+        "}{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict\\dibitmap0 00}}}\\bin3 xyz"
+        "{\\*\\x y}\\f1\\'e4\\par}";
+    auto check = [](const QByteArray& rtf) {
+        QTextDocument doc;
+        ReadRtf(rtf, doc);
+        QTextDocument again;
+        ReadRtf(WriteRtf(doc), again);
+        EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << rtf.constData();
+    };
+    for (int n = 0; n <= full.size(); ++n)
+        check(full.left(n));
+    for (int i = 0; i < full.size(); ++i)
+        for (char c : {'{', '}', '\\'}) {
+            QByteArray bad = full;
+            bad[i] = c;
+            check(bad);
+        }
+}
