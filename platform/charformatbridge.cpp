@@ -91,7 +91,9 @@ QTextCharFormat ToTextCharFormat(const CHARFORMAT& cf)
     return f;
 }
 
-CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
+namespace {
+
+CHARFORMAT FromFormat(const QTextCharFormat& f, quint32 mask, const QFont& def)
 {
     CHARFORMAT cf;
     cf.dwMask = mask;
@@ -116,7 +118,6 @@ CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
     QString family = FamilyOf(f);
     double points = f.fontPointSize();
     if (family.isEmpty() || points <= 0) {
-        const QFont def = QGuiApplication::font();
         if (family.isEmpty())
             family = def.family();
         if (points <= 0)
@@ -130,37 +131,58 @@ CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
     return cf;
 }
 
+} // namespace
+
+CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
+{
+    return FromFormat(f, mask, QGuiApplication::font());
+}
+
 namespace {
 
-// Calls fn(format) for the format of every character range of the selection.
+// Calls fn(format) for the format of every text range of the selection. Pictures
+// count only when the selection holds nothing else.
 template <typename Fn>
 void ForEachFormat(const QTextCursor& c, Fn fn)
 {
     const int start = c.selectionStart();
     const int end = c.selectionEnd();
     const QTextDocument* doc = c.document();
+    QList<QTextCharFormat> pictures;
+    bool text = false;
     for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
         // Paragraph marks are not fragments: an empty paragraph adds nothing.
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             if (frag.position() + frag.length() <= start || frag.position() >= end)
                 continue;
+            if (frag.charFormat().isImageFormat()) {
+                if (!text)
+                    pictures.append(frag.charFormat());
+                continue;
+            }
+            text = true;
             fn(frag.charFormat());
         }
     }
+    if (!text)
+        for (const QTextCharFormat& f : pictures)
+            fn(f);
 }
 
 } // namespace
 
 CHARFORMAT SelectionCharFormat(const QTextCursor& c)
 {
+    // Properties a format leaves unset come from the document's default font.
+    const QFont def = c.document() ? c.document()->defaultFont() : QGuiApplication::font();
     if (!c.hasSelection())
-        return FromTextCharFormat(c.charFormat(), CFM_ALL);
+        return FromFormat(c.charFormat(), CFM_ALL, def);
     bool first = true;
     CHARFORMAT result;
     quint32 mask = CFM_ALL;
     ForEachFormat(c, [&](const QTextCharFormat& f) {
-        const CHARFORMAT cf = FromTextCharFormat(f, CFM_ALL);
+        const CHARFORMAT cf = FromFormat(f, CFM_ALL, def);
         if (first) {
             result = cf;
             first = false;
@@ -189,7 +211,7 @@ CHARFORMAT SelectionCharFormat(const QTextCursor& c)
             mask &= ~CFM_FACE;
     });
     if (first)
-        return FromTextCharFormat(c.charFormat(), CFM_ALL);
+        return FromFormat(c.charFormat(), CFM_ALL, def);
     result.dwMask = mask;
     return result;
 }

@@ -1,4 +1,5 @@
 #include "platform/charformatbridge.h"
+#include "platform/rtfimages.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,19 @@ TEST(CharFormatBridge, SelectionMaskKeepsOnlyWhatAllAgreeOn)
     end.insertBlock();
     end.insertText("x", ToTextCharFormat(Record(CFM_ALL, CFE_BOLD, 240, RGB(255, 0, 0), "Arial")));
     EXPECT_EQ(SelectionCharFormat(Select(doc, 5, doc.characterCount() - 1)).dwMask, CFM_ALL);
+    // A picture inside the selection does not break the agreement.
+    QTextCursor pic = Select(doc, 7, 7);
+    QImage img(2, 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    InsertImage(pic, img);
+    EXPECT_EQ(SelectionCharFormat(Select(doc, 5, 10)).dwMask, CFM_ALL);
+    EXPECT_EQ(SelectionCharFormat(Select(doc, 7, 8)).dwMask, CFM_ALL);
+    // Unset face and size come from the document's default font.
+    QTextDocument bare;
+    bare.setDefaultFont(QFont("Courier New", 14));
+    QTextCursor(&bare).insertText("x");
+    EXPECT_EQ(SelectionCharFormat(Select(bare, 0, 1)).yHeight, 280);
+    EXPECT_EQ(SelectionCharFormat(Select(bare, 0, 1)).FaceName(), "Courier New");
     // No selection: the format at the cursor, full mask.
     const CHARFORMAT at = SelectionCharFormat(Select(doc, 2, 2));
     EXPECT_EQ(at.dwMask, CFM_ALL);

@@ -244,11 +244,15 @@ TEST(RtfReader, LegacyObjectShowsItsResultAndKeepsItsBytes)
                               "{\\result{\\pict\\pngblip\\picw3\\pich3 " +
                               png + "}}}";
     const QByteArray bare = "{\\object\\objemb{\\*\\objdata 0105}}";
+    // A metafile we cannot draw is kept the same way.
+    const QByteArray metafile = "{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal600\\pichgoal300 0100090000}";
     QTextDocument doc;
-    ReadRtf("{\\rtf1\\ansi x" + object + "y" + bare + "\\par}", doc);
-    EXPECT_EQ(doc.toPlainText(), QString("x") + QChar(0xFFFC) + "y" + QChar(0xFFFC));
+    ReadRtf("{\\rtf1\\ansi x" + object + "y" + bare + metafile + "\\par}", doc);
+    EXPECT_EQ(doc.toPlainText(), QString("x") + QChar(0xFFFC) + "y" + QChar(0xFFFC) + QChar(0xFFFC));
     const QList<QTextImageFormat> images = Images(doc);
-    ASSERT_EQ(images.size(), 2);
+    ASSERT_EQ(images.size(), 3);
+    EXPECT_EQ(images[2].property(kRtfRawGroupProperty).toByteArray(), metafile);
+    EXPECT_DOUBLE_EQ(images[2].width(), 40);
     EXPECT_TRUE(IsLegacyObject(images[0]));
     EXPECT_EQ(images[0].property(kRtfRawGroupProperty).toByteArray(), object);
     EXPECT_EQ(DocumentImage(doc, images[0]).size(), QSize(3, 3));
@@ -262,10 +266,11 @@ TEST(RtfReader, LegacyObjectShowsItsResultAndKeepsItsBytes)
     const QByteArray out = WriteRtf(doc);
     EXPECT_TRUE(out.contains(object));
     EXPECT_TRUE(out.contains(bare));
+    EXPECT_TRUE(out.contains(metafile));
     QTextDocument again;
     ReadRtf(out, again);
     const QList<QTextImageFormat> images2 = Images(again);
-    ASSERT_EQ(images2.size(), 2);
+    ASSERT_EQ(images2.size(), 3);
     EXPECT_EQ(images2[0].property(kRtfRawGroupProperty).toByteArray(), object);
     EXPECT_EQ(WriteRtf(again), out);
 }
