@@ -17,17 +17,6 @@ bool IsUnderlined(const QTextCharFormat& f)
     return f.fontUnderline() || f.underlineStyle() != QTextCharFormat::NoUnderline;
 }
 
-QString FamilyOf(const QTextCharFormat& f)
-{
-    const QVariant fams = f.property(QTextFormat::FontFamilies);
-    if (fams.isValid()) {
-        const QStringList list = fams.toStringList();
-        if (!list.isEmpty())
-            return list.first();
-    }
-    return QString();
-}
-
 void SetFamily(QTextCharFormat& f, const QString& family) { f.setFontFamilies(QStringList{family}); }
 
 qint32 OffsetOf(const QTextCharFormat& f)
@@ -36,6 +25,14 @@ qint32 OffsetOf(const QTextCharFormat& f)
 }
 
 } // namespace
+
+QString FormatFaceName(const QTextCharFormat& f)
+{
+    const QStringList list = f.property(QTextFormat::FontFamilies).toStringList();
+    if (!list.isEmpty() && !list.first().isEmpty())
+        return list.first();
+    return f.property(QTextFormat::FontFamily).toString();
+}
 
 void MergeCharFormat(QTextCharFormat& f, const CHARFORMAT& cf)
 {
@@ -115,7 +112,7 @@ CHARFORMAT FromFormat(const QTextCharFormat& f, quint32 mask, const QFont& def)
         cf.crTextColor = RGB(c.red(), c.green(), c.blue());
     }
     cf.dwEffects = e;
-    QString family = FamilyOf(f);
+    QString family = FormatFaceName(f);
     double points = f.fontPointSize();
     if (family.isEmpty() || points <= 0) {
         if (family.isEmpty())

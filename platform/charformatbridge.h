@@ -34,5 +34,7 @@ CHARFORMAT SelectionCharFormat(const QTextCursor& selection);
 // leaving every other property as it is (one undo step). With no selection, the
 // cursor's format for new text is changed.
 void ApplyCharFormat(QTextCursor& selection, const CHARFORMAT& cf);
+// The face a format names (its first font family); empty when it names none.
+QString FormatFaceName(const QTextCharFormat& format);
 // Changes one format by the record's masked properties.
 void MergeCharFormat(QTextCharFormat& format, const CHARFORMAT& cf);

@@ -90,13 +90,8 @@ void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace, bool hexCp12
 
 QString FamilyOf(const QTextCharFormat& f, const QTextDocument& doc)
 {
-    const QVariant fams = f.property(QTextFormat::FontFamilies);
-    if (fams.isValid()) {
-        const QStringList list = fams.toStringList();
-        if (!list.isEmpty() && !list.first().isEmpty())
-            return list.first();
-    }
-    return doc.defaultFont().family();
+    const QString face = FormatFaceName(f);
+    return face.isEmpty() ? doc.defaultFont().family() : face;
 }
 
 class Writer {

@@ -60,6 +60,12 @@ TEST(CharFormatBridge, RecordToFormatAndBack)
     EXPECT_FALSE(g.hasProperty(QTextFormat::FontFamilies));
     EXPECT_FALSE(g.hasProperty(QTextFormat::FontItalic));
     EXPECT_TRUE(FromTextCharFormat(g, CFM_COLOR).dwEffects & CFE_AUTOCOLOR);
+
+    // A format made from a font (as the font dialog gives it) names its face.
+    QTextCharFormat fromFont;
+    fromFont.setFont(QFont("Verdana", 9));
+    EXPECT_EQ(FromTextCharFormat(fromFont).FaceName(), "Verdana");
+    EXPECT_EQ(FromTextCharFormat(fromFont).yHeight, 180);
 }
 
 TEST(CharFormatBridge, SelectionMaskKeepsOnlyWhatAllAgreeOn)
