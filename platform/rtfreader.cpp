@@ -1486,10 +1486,14 @@ void ReadPlainText(const QByteArray& text, QTextCursor& at)
 
 void ReadPlainText(const QByteArray& text, QTextDocument& doc)
 {
+    // Plain text takes the format in force at the start of the document.
+    const QTextCharFormat format = QTextCursor(&doc).charFormat();
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor c(&doc);
+    c.setBlockCharFormat(format);
+    c.setCharFormat(format);
     ReadPlainText(text, c);
     doc.setUndoRedoEnabled(undo);
 }

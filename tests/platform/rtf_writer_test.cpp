@@ -174,4 +174,13 @@ TEST(PlainText, WriteAndRead)
         ReadPlainText(k.in, d);
         EXPECT_EQ(d.toPlainText(), QString::fromUtf8(k.text)) << k.in.toHex().constData();
     }
+
+    // Into a document: the format in force at its start stays.
+    QTextDocument d;
+    QTextCharFormat big;
+    big.setFontPointSize(20);
+    QTextCursor(&d).insertText("old", big);
+    ReadPlainText("new\nline", d);
+    EXPECT_EQ(d.toPlainText(), "new\nline");
+    EXPECT_EQ(Cf(d, 5).yHeight, 400);
 }
