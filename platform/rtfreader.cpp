@@ -829,8 +829,10 @@ void Reader::EmitImage(const QImage& image, double w, double h, const QByteArray
     FlushRun();
     EmitPending();
     QTextImageFormat f = MakeImageFormat(*m_cursor.document(), image, w, h);
-    if (!raw.isEmpty())
+    if (!raw.isEmpty()) {
         f.setProperty(kRtfRawGroupProperty, raw);
+        f.setProperty(kRtfRawShownSizeProperty, QSizeF(f.width(), f.height()));
+    }
     if (!png.isEmpty())
         f.setProperty(kRtfPngDataProperty, png);
     m_cursor.insertImage(f);

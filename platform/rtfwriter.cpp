@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -92,6 +93,91 @@ QString FamilyOf(const QTextCharFormat& f, const QTextDocument& doc)
 {
     const QString face = FormatFaceName(f);
     return face.isEmpty() ? doc.defaultFont().family() : face;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A kept object or picture group with its scale words (\objscalex \objscaley, or
+// \picscalex \picscaley, at the group's own level) multiplied by fx and fy. The
+// rest of the group stays byte for byte; a group of neither kind is returned as
+// it is.
+QByteArray Rescaled(const QByteArray& raw, double fx, double fy)
+{
+    QByteArray out;
+    out.reserve(raw.size() + 40);
+    const qsizetype n = raw.size();
+    int depth = 0;
+    qsizetype insertAt = -1;
+    bool object = false;
+    int sx = 100, sy = 100, psx = 100, psy = 100;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = raw[i];
+        if (c == '{' || c == '}') {
+            depth += c == '{' ? 1 : -1;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (!IsLetter(raw[i + 1])) {
+            out += raw.mid(i, 2);
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && IsLetter(raw[j]))
+            ++j;
+        const QByteArray word = raw.mid(i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < n && raw[k] == '-')
+            ++k;
+        while (k < n && IsDigit(raw[k]))
+            ++k;
+        const int param = raw.mid(j, k - j).toInt();
+        qsizetype end = k;
+        if (end < n && raw[end] == ' ')
+            ++end;
+        if (word == "bin") {
+            // binary data is copied untouched, whatever bytes it holds
+            const qsizetype len = std::clamp<qsizetype>(param, 0, n - end);
+            out += raw.mid(i, end - i + len);
+            i = end + len;
+            continue;
+        }
+        if (depth == 1) {
+            if (word == "objscalex" || word == "objscaley" || word == "picscalex" || word == "picscaley") {
+                (word == "objscalex" ? sx : word == "objscaley" ? sy : word == "picscalex" ? psx : psy) = param;
+                i = end;
+                continue;
+            }
+            if ((word == "object" || word == "pict") && insertAt < 0) {
+                object = word == "object";
+                out += raw.mid(i, k - i);
+                insertAt = out.size();
+                out += raw.mid(k, end - k);
+                i = end;
+                continue;
+            }
+        }
+        out += raw.mid(i, end - i);
+        i = end;
+    }
+    if (insertAt < 0)
+        return raw;
+    const int baseX = object ? sx : psx;
+    const int baseY = object ? sy : psy;
+    const auto scaled = [](int base, double f) { return std::clamp(int(std::lround(base * f)), 1, 100000); };
+    QByteArray words;
+    AppendNumber(words, object ? "objscalex" : "picscalex", scaled(baseX, fx));
+    AppendNumber(words, object ? "objscaley" : "picscaley", scaled(baseY, fy));
+    out.insert(insertAt, words);
+    return out;
 }
 
 class Writer {
@@ -208,9 +294,12 @@ void Writer::WriteText(const QTextCharFormat& f, QStringView text)
 
 void Writer::WriteImage(const QTextImageFormat& f)
 {
-    const QVariant raw = f.property(kRtfRawGroupProperty);
-    if (raw.isValid() && !raw.toByteArray().isEmpty()) {
-        m_body += raw.toByteArray();
+    const QByteArray raw = f.property(kRtfRawGroupProperty).toByteArray();
+    if (!raw.isEmpty()) {
+        const QSizeF was = f.property(kRtfRawShownSizeProperty).toSizeF();
+        const bool scaled = was.width() > 0 && was.height() > 0 && f.width() > 0 && f.height() > 0 &&
+                            (std::abs(f.width() - was.width()) >= 0.5 || std::abs(f.height() - was.height()) >= 0.5);
+        m_body += scaled ? Rescaled(raw, f.width() / was.width(), f.height() / was.height()) : raw;
         m_needSpace = false;
         return;
     }

@@ -385,3 +385,42 @@ TEST(RtfReader, EveryTruncationAndBraceDamage)
             check(bad);
         }
 }
+
+// A kept group that has been scaled since it was read is written with its new
+// scale; everything else in it stays as it was.
+TEST(RtfReader, ScaledLegacyObjectKeepsItsNewScale)
+{
+    const QByteArray object = "{\\object\\objemb\\objscalex50 \\objscaley50{\\*\\objdata 01\\bin2 }{}\\objw1500\\objh750"
+                              "{\\result{\\pict\\wmetafile8\\picscalex10 00}}}";
+    const QByteArray metafile = "{\\pict\\wmetafile8\\picwgoal600\\pichgoal300 0100}";
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\ansi " + object + metafile + "}", doc);
+    const QList<QTextImageFormat> images = Images(doc);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_DOUBLE_EQ(images[0].width(), 50);
+    EXPECT_DOUBLE_EQ(images[0].height(), 25);
+    // Twice as wide, three times as high; the picture half its size.
+    for (int i = 0; i < 2; ++i) {
+        QTextCursor c(&doc);
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        QTextImageFormat f = images[i];
+        f.setWidth(images[i].width() * (i == 0 ? 2 : 0.5));
+        f.setHeight(images[i].height() * (i == 0 ? 3 : 0.5));
+        c.setCharFormat(f);
+    }
+    const QByteArray out = WriteRtf(doc);
+    EXPECT_TRUE(out.contains("{\\object\\objscalex100\\objscaley150\\objemb{\\*\\objdata 01\\bin2 }{}\\objw1500\\objh750"
+                             "{\\result{\\pict\\wmetafile8\\picscalex10 00}}}"))
+        << out.constData();
+    EXPECT_TRUE(out.contains("{\\pict\\picscalex50\\picscaley50\\wmetafile8\\picwgoal600\\pichgoal300 0100}"))
+        << out.constData();
+    QTextDocument back;
+    ReadRtf(out, back);
+    const QList<QTextImageFormat> again = Images(back);
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_DOUBLE_EQ(again[0].width(), 100);
+    EXPECT_DOUBLE_EQ(again[0].height(), 75);
+    EXPECT_DOUBLE_EQ(again[1].width(), 20);
+    EXPECT_EQ(WriteRtf(back), out);
+}
