@@ -120,7 +120,7 @@ CHARFORMAT FromFormat(const QTextCharFormat& f, quint32 mask, const QFont& def)
         if (points <= 0)
             points = def.pointSizeF() > 0 ? def.pointSizeF() : 10.0;
     }
-    cf.yHeight = qint32(std::lround(points * 20.0));
+    cf.yHeight = qint32(std::lround(std::clamp(points * 20.0, 0.0, 1e6)));
     cf.yOffset = OffsetOf(f);
     cf.bCharSet = quint8(f.intProperty(kCharSetProperty));
     cf.bPitchAndFamily = quint8(f.intProperty(kPitchFamilyProperty));

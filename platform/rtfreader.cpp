@@ -155,12 +155,12 @@ QImage DecodeDib(const QByteArray& dib)
     height = std::llabs(height);
     if (width <= 0 || height <= 0 || bitCount <= 0 || bitCount > 32)
         return QImage();
+    if (width * height > qint64(kMaxImageMegabytes) * 1024 * 1024 / 4)
+        return QImage();
     // Uncompressed bits must be there; this keeps a damaged header from asking
     // for a huge image.
     const qint64 stride = ((width * bitCount + 31) / 32) * 4;
     if (compression == 0 && stride * height > dib.size())
-        return QImage();
-    if (width * height > qint64(kMaxImageMegabytes) * 1024 * 1024 / 4)
         return QImage();
     qint64 paletteEntries = 0;
     if (bitCount <= 8)
@@ -1138,7 +1138,7 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
         } else if (m_fontEntry >= 0) {
             FontEntry& e = m_fonts[m_fontEntry];
             if (k == Kw::k_fcharset)
-                e.charset = param;
+                e.charset = (param >= 0 && param <= 255) ? param : 0;
             else if (k == Kw::k_cpg)
                 e.codepage = param;
             else if (k == Kw::k_fnil)

@@ -172,7 +172,7 @@ QByteArray Rescaled(const QByteArray& raw, double fx, double fy)
         return raw;
     const int baseX = object ? sx : psx;
     const int baseY = object ? sy : psy;
-    const auto scaled = [](int base, double f) { return std::clamp(int(std::lround(base * f)), 1, 100000); };
+    const auto scaled = [](int base, double f) { return int(std::lround(std::clamp(base * f, 1.0, 100000.0))); };
     QByteArray words;
     AppendNumber(words, object ? "objscalex" : "picscalex", scaled(baseX, fx));
     AppendNumber(words, object ? "objscaley" : "picscaley", scaled(baseY, fy));
@@ -225,7 +225,7 @@ RunProps Writer::PropsOf(const QTextCharFormat& f)
     double pt = f.fontPointSize();
     if (pt <= 0)
         pt = m_doc.defaultFont().pointSizeF() > 0 ? m_doc.defaultFont().pointSizeF() : 10.0;
-    p.fs = std::clamp(int(std::lround(pt * 2)), 1, 3276);
+    p.fs = int(std::lround(std::clamp(pt * 2, 1.0, 3276.0)));
     p.bold = f.fontWeight() >= QFont::DemiBold;
     p.italic = f.fontItalic();
     p.underline = f.fontUnderline() || f.underlineStyle() != QTextCharFormat::NoUnderline;
@@ -319,8 +319,8 @@ void Writer::WriteImage(const QTextImageFormat& f)
     m_body += "{\\pict\\pngblip";
     AppendNumber(m_body, "picw", image.width());
     AppendNumber(m_body, "pich", image.height());
-    AppendNumber(m_body, "picwgoal", std::lround(w * 15));
-    AppendNumber(m_body, "pichgoal", std::lround(h * 15));
+    AppendNumber(m_body, "picwgoal", std::lround(std::clamp(w * 15, 0.0, 1e7)));
+    AppendNumber(m_body, "pichgoal", std::lround(std::clamp(h * 15, 0.0, 1e7)));
     m_body += '\n';
     static const char hex[] = "0123456789abcdef";
     QByteArray line;
