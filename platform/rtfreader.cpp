@@ -97,7 +97,10 @@ public:
         }
         if (!it->second)
             return DecodeCp1252(bytes);
-        return it->second->decode(bytes);
+        QString out = it->second->decode(bytes);
+        // A decoder marks bytes it cannot map with a control character.
+        out.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0xFFFC; });
+        return out;
     }
 
 private:
@@ -171,6 +174,8 @@ QImage DecodeDib(const QByteArray& dib)
     if (headerSize == 40 && (compression == 3 || compression == 6))
         palette += compression == 3 ? 12 : 16;
     const qint64 offset = 14 + headerSize + palette;
+    if (offset > 14 + dib.size())
+        return QImage();
     QByteArray file;
     file.reserve(dib.size() + 14);
     file.append("BM", 2);
@@ -616,6 +621,7 @@ struct GroupState {
     CharProps props;
     int uc = 1;
     qsizetype start = 0; // offset of the group's '{'
+    bool hadText = false; // text or a group came in this group itself
 };
 
 struct FontEntry {
@@ -670,6 +676,8 @@ private:
     bool SkippingFallback();
 
     GroupState& St() { return m_stack.back(); }
+    // A group inside the document's group that holds no text and no group so far.
+    bool KeepableGroup() const { return m_stack.size() >= 3 && !m_stack.back().hadText; }
 
     const QByteArray& m_in;
     qsizetype m_pos = 0;
@@ -779,6 +787,7 @@ static inline bool SameRun(bool have, const CharProps& a, const CharProps& b) { 
 
 void Reader::AddByte(char c)
 {
+    St().hadText = true;
     const CharProps& p = St().props;
     if (!SameRun(m_haveRun, m_runProps, p)) {
         FlushRun();
@@ -794,6 +803,7 @@ void Reader::AddByte(char c)
 
 void Reader::AddChars(const QString& s)
 {
+    St().hadText = true;
     const CharProps& p = St().props;
     if (!SameRun(m_haveRun, m_runProps, p)) {
         FlushRun();
@@ -818,6 +828,7 @@ void Reader::EmitPending()
 
 void Reader::Paragraph()
 {
+    St().hadText = true;
     FlushRun();
     EmitPending();
     m_pendingPar = true;
@@ -906,6 +917,8 @@ void Reader::FinishPicture(int missingBraces)
         }
         return;
     }
+    if (image.isNull() && pic.groupStart < 0)
+        return;
     if (image.isNull()) {
         // A picture we cannot show (a metafile, say): a placeholder stands in and
         // the group is kept to be written back as it was.
@@ -953,6 +966,7 @@ void Reader::OpenGroup()
     m_skipFallback = 0;
     GroupState s = St();
     s.start = m_pos;
+    s.hadText = false;
     m_stack.push_back(s);
 }
 
@@ -973,6 +987,7 @@ void Reader::CloseGroup()
     if (closing.dest == Dest::FontTable)
         FinishFontEntry();
     m_stack.pop_back();
+    St().hadText = true; // a group inside counts as content of its own
     if (m_pict && depth == m_pict->depth)
         FinishPicture();
     if (m_object.active && depth == m_object.depth)
@@ -1092,18 +1107,19 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
         return;
     }
     if (k == Kw::k_pict) {
-        if (s.dest == Dest::Skip || m_pict)
+        if ((s.dest != Dest::Text && s.dest != Dest::ObjResult) || m_pict)
             return;
         FlushRun();
         Picture pic;
-        pic.groupStart = s.start;
+        // Only a group of its own can be kept and written back whole.
+        pic.groupStart = KeepableGroup() ? s.start : -1;
         pic.depth = int(m_stack.size());
         m_pict = pic;
         s.dest = Dest::Pict;
         return;
     }
     if (k == Kw::k_object) {
-        if (s.dest == Dest::Skip || m_object.active || m_pict)
+        if (s.dest != Dest::Text || m_object.active || m_pict || !KeepableGroup())
             return;
         FlushRun();
         m_object = ObjectState();

@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <random>
+
 namespace {
 
 // The format of the character at a position.
@@ -423,4 +425,37 @@ TEST(RtfReader, ScaledLegacyObjectKeepsItsNewScale)
     EXPECT_DOUBLE_EQ(again[0].height(), 75);
     EXPECT_DOUBLE_EQ(again[1].width(), 20);
     EXPECT_EQ(WriteRtf(back), out);
+}
+
+// Random edits of two rich fixtures: every result reads, and what the reader
+// made is written and read back to the same text.
+TEST(RtfReader, RandomDamageRoundTrips)
+{
+    const QByteArray seeds[] = {
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 T;}}{\\colortbl ;\\red255\\green0\\blue0;}\\uc1\\pard\\f0\\fs20 a\\b b\\b0\\cf1 c\\'e4\\u1078?\\f1\\'82\\'a0{\\pict\\dibitmap0\\picw2\\pich2 28000000020000000200000001001800000000000000000000000000000000000000000000ff0000ff00000000ff0000ffffff0000}{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict\\wbitmap0\\picw2\\pich2\\wbmbitspixel24\\wbmwidthbytes6 ffffff000000ffffff000000}}}\\bin3 xyz{\\*\\x y}\\up6 q\\dn3 r\\super s\\par}",
+        "{\\rtf1\\ansi\\ansicpg1250\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset238{\\*\\panose 02}Times CE;}{\\f1 Arial;}}{\\stylesheet{\\f0 Normal;}}{\\info{\\title K}}{\\*\\g x;}\\pard\\plain \\f0 {\\'e4}{\\b\\f1 A\\emdash B}{\\field{\\*\\fldinst H}{\\fldrslt link}}{\\object\\objemb\\objw300\\objh300{\\*\\objdata 01\\bin2 }{}{\\result{\\*\\shppict{\\pict\\wmetafile8 00}}}}\\tab t\\line l\\par}",
+    };
+    std::mt19937 rng(777); // fixed: a failure repeats
+    const char alphabet[] = "{}\\'0123456789abcdefuxbinpictobjectresult -;?*";
+    for (int iter = 0; iter < 3000; ++iter) {
+        QByteArray b = seeds[iter % 2];
+        const int edits = 1 + rng() % 8;
+        for (int e = 0; e < edits; ++e) {
+            const int pos = rng() % b.size();
+            switch (rng() % 3) {
+            case 0: b[pos] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+            case 1: b.insert(pos, alphabet[rng() % (sizeof alphabet - 1)]); break;
+            case 2: b.remove(pos, 1 + rng() % 4); break;
+            }
+        }
+        QTextDocument doc;
+        ReadRtf(b, doc);
+        const QByteArray out = WriteRtf(doc);
+        QTextDocument again;
+        ReadRtf(out, again);
+        ASSERT_EQ(again.toPlainText(), doc.toPlainText()) << b.constData();
+        QTextCursor c(&again);
+        c.setPosition(again.characterCount() / 2);
+        ReadRtf(b, c);
+    }
 }
