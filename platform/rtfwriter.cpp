@@ -40,7 +40,7 @@ void AppendNumber(QByteArray& out, const char* word, qint64 n)
     out += QByteArray::number(n);
 }
 
-// Text: ASCII as it is, RTF specials escaped, everything else as \uN\'3f.
+// Text: ASCII as it is, backslash and braces escaped, everything else as \uN\'3f.
 void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace, bool hexCp1252 = false)
 {
     for (QChar qc : s) {
