@@ -180,11 +180,9 @@ QString DefaultProgramDirectory()
 
 QString GetProgramDirectory()
 {
-    if (!programDirectorySet()) {
-        programDirectory() = DefaultProgramDirectory();
-        programDirectorySet() = true;
-    }
-    return programDirectory();
+    // Until start-up stores it, follow the default (which may depend on the
+    // application object that start-up creates first).
+    return programDirectorySet() ? programDirectory() : DefaultProgramDirectory();
 }
 
 bool SetProgramDirectory(const QString& folder)
