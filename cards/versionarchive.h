@@ -40,19 +40,20 @@ public:
     // it found at the head of a file.
     int m_nVersion = kCurrentVersion;
 
-    // The owning document, or null. A document that owns card records derives
-    // from both CKadroDoc and CardOwner and sets itself with SetOwner(this).
+    // The owning document, or null, and what card records need of it. A
+    // document that owns card records derives from both CKadroDoc and CardOwner
+    // and sets itself with SetOwner(this).
+    void SetOwner(CKadroDoc* doc, const CardOwner* cardOwner)
+    {
+        m_pOwner = doc;
+        m_pCardOwner = cardOwner;
+    }
     template <class Doc>
     void SetOwner(Doc* doc)
     {
-        m_pOwner = doc;
-        m_pCardOwner = doc;
+        SetOwner(doc, doc);
     }
-    void SetOwner(std::nullptr_t)
-    {
-        m_pOwner = nullptr;
-        m_pCardOwner = nullptr;
-    }
+    void SetOwner(std::nullptr_t) { SetOwner(nullptr, nullptr); }
     CKadroDoc* GetOwner() const { return m_pOwner; }
     const CardOwner* GetCardOwner() const { return m_pCardOwner; }
 

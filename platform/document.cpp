@@ -1,0 +1,209 @@
+#include "platform/document.h"
+
+#include "platform/archive.h"
+#include "platform/doctemplate.h"
+#include "platform/exceptions.h"
+#include "platform/file.h"
+#include "platform/message.h"
+#include "platform/strings.h"
+#include "platform/view.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSet>
+
+IMPLEMENT_DYNAMIC(CDocument, CObject)
+
+namespace {
+
+CDocument::SavePathPrompt& savePrompt()
+{
+    static CDocument::SavePathPrompt prompt = [](CDocument* doc) {
+        return QFileDialog::getSaveFileName(nullptr, QString(), doc->GetPathName().isEmpty() ? doc->GetTitle()
+                                                                                             : doc->GetPathName());
+    };
+    return prompt;
+}
+
+} // namespace
+
+CDocument::SavePathPrompt CDocument::SetSavePathPrompt(SavePathPrompt prompt)
+{
+    SavePathPrompt old = savePrompt();
+    savePrompt() = std::move(prompt);
+    return old;
+}
+
+CDocument::~CDocument()
+{
+    for (CView* v : std::as_const(m_views))
+        v->m_pDocument = nullptr;
+    m_views.clear();
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    for (CMDIChildWnd* f : FramesOfDocument(this))
+        f->setWindowTitle(title);
+}
+
+void CDocument::SetPathName(const QString& path, bool addToRecent)
+{
+    m_strPathName = path;
+    SetTitle(QFileInfo(path).fileName());
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (!view || m_views.contains(view))
+        return;
+    if (view->m_pDocument)
+        view->m_pDocument->RemoveView(view);
+    m_views.append(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    if (m_views.removeOne(view))
+        view->m_pDocument = nullptr;
+}
+
+void CDocument::UpdateAllViews(CView* sender, quintptr hint, CObject* hintObject)
+{
+    // A view may add or remove views while it updates: walk a copy and skip
+    // views that have left in the meantime.
+    const QList<CView*> views = m_views;
+    for (CView* v : views)
+        if (v != sender && m_views.contains(v))
+            v->OnUpdate(sender, hint, hintObject);
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+    if (name.isEmpty())
+        name = LoadString(IDS_UNTITLED);
+    switch (AfxMessageBox(IDS_ASK_TO_SAVE, MB_YESNOCANCEL | MB_ICONEXCLAMATION, {name})) {
+    case IDCANCEL: return false;
+    case IDYES: return DoFileSave();
+    default: return true;
+    }
+}
+
+bool CDocument::CanCloseFrame(CMDIChildWnd* frame)
+{
+    for (CView* v : std::as_const(m_views)) {
+        CMDIChildWnd* f = v->GetParentFrame();
+        if (f && f != frame)
+            return true;
+    }
+    return SaveModified();
+}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& path)
+{
+    CDiskFile file;
+    CFileException fe;
+    if (!file.Open(path, CFile::modeRead, &fe)) {
+        ReportSaveLoadException(path, &fe, false, IDS_FAILED_TO_OPEN);
+        return false;
+    }
+    DeleteContents();
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException& e) {
+        DeleteContents();
+        ReportSaveLoadException(path, &e, false, IDS_FAILED_TO_OPEN);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString& path)
+{
+    CDiskFile file;
+    CFileException fe;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &fe)) {
+        ReportSaveLoadException(path, &fe, true, IDS_FAILED_TO_SAVE);
+        return false;
+    }
+    try {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+        file.Commit();
+    } catch (const CException& e) {
+        file.Abort();
+        ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument()
+{
+    const QList<CMDIChildWnd*> frames = FramesOfDocument(this);
+    // The views leave the document first, so nothing they do while they go
+    // reaches a document that is being closed.
+    for (CView* v : std::as_const(m_views))
+        v->m_pDocument = nullptr;
+    m_views.clear();
+    for (CMDIChildWnd* f : frames) {
+        if (f->m_closingByDocument)
+            continue; // the frame is inside its own close and goes by itself
+        delete f;
+    }
+    DeleteContents();
+    if (m_bAutoDelete)
+        delete this;
+}
+
+bool CDocument::DoSave(const QString& path, bool replace)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        target = savePrompt() ? savePrompt()(this) : QString();
+        if (target.isEmpty())
+            return false;
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    if (replace)
+        SetPathName(target);
+    return true;
+}
+
+bool CDocument::DoFileSave()
+{
+    const QFileInfo info(m_strPathName);
+    if (m_strPathName.isEmpty() || !info.exists() || !info.isWritable())
+        return DoSave(QString());
+    return DoSave(m_strPathName);
+}
+
+void CDocument::ReportSaveLoadException(const QString& path, const CException* e, bool saving, unsigned defaultId)
+{
+    if (dynamic_cast<const CUserException*>(e))
+        return;
+    AfxMessageBox(defaultId, MB_OK | MB_ICONEXCLAMATION, {path});
+}

@@ -1,0 +1,354 @@
+#include "platform/charformatbridge.h"
+#include "platform/rtfimages.h"
+#include "platform/rtfreader.h"
+#include "platform/rtfwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The format of the character at a position.
+CHARFORMAT Cf(QTextDocument& doc, int pos)
+{
+    QTextCursor c(&doc);
+    c.setPosition(pos);
+    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+    return SelectionCharFormat(c);
+}
+
+} // namespace
+
+// The style of the Windows rich-edit control: font table with two charsets, a
+// colour table, bold and red runs and sizes.
+TEST(RtfReader, RichEditStyleRunsAndFormats)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
+        "{\\f1\\froman\\fprq2\\fcharset204 Times New Roman CYR;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs20 M\\'e4dchen \\b fett\\b0  \\cf1 rot\\cf0\\par\r\n"
+        "\\f1\\fs28\\'e4 \\u1078?\\f0\\fs20\\par\r\n}\r\n";
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf, doc));
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Mädchen fett rot\nд ж"));
+
+    const CHARFORMAT first = Cf(doc, 0);
+    EXPECT_EQ(first.FaceName(), "Arial");
+    EXPECT_EQ(first.yHeight, 200);
+    EXPECT_FALSE(first.dwEffects & CFE_BOLD);
+    EXPECT_TRUE(first.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_EQ(first.bPitchAndFamily, 0x22);
+
+    EXPECT_TRUE(Cf(doc, 8).dwEffects & CFE_BOLD); // "fett"
+    const CHARFORMAT red = Cf(doc, 13);            // "rot"
+    EXPECT_FALSE(red.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_EQ(red.crTextColor, RGB(255, 0, 0));
+    EXPECT_FALSE(red.dwEffects & CFE_BOLD);
+
+    const int second = doc.findBlockByNumber(1).position();
+    const CHARFORMAT cyr = Cf(doc, second);
+    EXPECT_EQ(cyr.FaceName(), "Times New Roman CYR");
+    EXPECT_EQ(cyr.bCharSet, 204);
+    EXPECT_EQ(cyr.yHeight, 280);
+}
+
+namespace {
+
+QByteArray Hex(const QByteArray& b) { return b.toHex(); }
+
+QByteArray PngBytes(const QImage& img)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+QImage Checker(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    return img;
+}
+
+// The image formats of the document, in order.
+QList<QTextImageFormat> Images(const QTextDocument& doc)
+{
+    QList<QTextImageFormat> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    out.append(it.fragment().charFormat().toImageFormat());
+    return out;
+}
+
+} // namespace
+
+// The style of a word processor: groups carry the formats, a stylesheet, an info
+// block, unknown and ignorable destinations, fields, \plain and named characters.
+TEST(RtfReader, WordProcessorStyle)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1250\\uc1\\deff0\\stshfdbch0{\\fonttbl{\\f0\\froman\\fcharset238\\fprq2"
+        "{\\*\\panose 02020603050405020304}Times New Roman CE{\\*\\falt Times};}"
+        "{\\f1\\fswiss\\fcharset0\\fprq2 Arial;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green128\\blue0;}"
+        "{\\stylesheet{\\ql \\f0\\fs24 Normal;}{\\*\\cs10 \\additive Default Paragraph Font;}}"
+        "{\\info{\\title Karten}{\\author Jemand}}{\\*\\generator Writer 1.0;}"
+        "{\\*\\rsidtbl \\rsid123}{\\*\\unknowndest with text that must not show}"
+        "\\pard\\plain \\f0\\fs24 {\\'e4\\'9a}{\\b\\i\\f1 A\\emdash B}{\\ul u}{\\ulnone n}"
+        "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}"
+        "\\lquote q\\rquote \\ldblquote d\\rdblquote\\~\\bullet\\endash\\tab t\\line l"
+        "{\\strike s}{\\cf2 g}\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf, doc));
+    const QString expect = QString::fromUtf8("äšA—Bunlink‘q’“d”\u00a0•–\tt") + QChar(QChar::LineSeparator) + "lsg";
+    EXPECT_EQ(doc.toRawText(), expect);
+
+    // \'e4 and \'9a in the Central European font are ä and š.
+    EXPECT_EQ(Cf(doc, 0).FaceName(), "Times New Roman CE");
+    EXPECT_EQ(Cf(doc, 0).bCharSet, 238);
+    const CHARFORMAT a = Cf(doc, 2);
+    EXPECT_EQ(a.FaceName(), "Arial");
+    EXPECT_EQ(a.dwEffects & (CFE_BOLD | CFE_ITALIC), CFE_BOLD | CFE_ITALIC);
+    EXPECT_FALSE(Cf(doc, 5).dwEffects & CFE_BOLD); // after the group
+    EXPECT_TRUE(Cf(doc, 5).dwEffects & CFE_UNDERLINE);
+    EXPECT_FALSE(Cf(doc, 6).dwEffects & CFE_UNDERLINE);
+    const int s = doc.toRawText().indexOf(u's', 20);
+    EXPECT_TRUE(Cf(doc, s).dwEffects & CFE_STRIKEOUT);
+    EXPECT_EQ(Cf(doc, s + 1).crTextColor, RGB(0, 128, 0));
+    // The colour table's first entry is the automatic colour: \cf0 and no \cf.
+    EXPECT_TRUE(Cf(doc, 0).dwEffects & CFE_AUTOCOLOR);
+}
+
+// \'hh decodes by the font's charset, else by \ansicpg; \uN skips \ucN fallback
+// characters, which may be bytes, hex bytes or control words.
+TEST(RtfReader, CodePagesAndUnicode)
+{
+    struct Case {
+        const char* rtf;
+        const char* text; // UTF-8
+    } cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\f0\\'e4\\f1\\'e4}", "äд"},
+        {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\'e4}", "д"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 G;}{\\f1\\fcharset162 T;}}\\f0\\'e1\\f1\\'f0}", "αğ"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'93\\'fa}", "あ日"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0\\'c4\\'e3}", "你"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1253 A;}}\\f0\\'e1}", "α"},
+        {"{\\rtf1\\ansi \\u1078?\\u1078\\'3f}", "жж"},
+        {"{\\rtf1\\ansi\\uc2 \\u1078??x\\uc0\\u1078 y}", "жxжy"},
+        {"{\\rtf1\\ansi \\u-4064?\\u8212\\emdash z}", "\xef\x80\xa0—z"},
+        {"{\\rtf1\\ansi \\u-10179?\\u-8704?}", "😀"},
+        {"{\\rtf1\\ansi \\uc1\\u1078{\\b}x}", "жx"}, // a group ends the skipping
+        {"{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'9a}", "š"},
+        {"{\\rtf1\\ansi a\\{b\\}c\\\\d\\-e\\_f}", "a{b}c\\d\u00ade\u2011f"},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        ReadRtf(c.rtf, doc);
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text)) << c.rtf;
+    }
+}
+
+TEST(RtfReader, SuperscriptAndSubscript)
+{
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\ansi\\fs20 a\\up6 b\\up0 c\\dn4 d\\dn0 e\\super f\\nosupersub g\\sub h\\plain i}", doc);
+    EXPECT_EQ(doc.toPlainText(), "abcdefghi");
+    struct {
+        int pos;
+        qint32 offset;
+        QTextCharFormat::VerticalAlignment align;
+    } want[] = {{0, 0, QTextCharFormat::AlignNormal},  {1, 60, QTextCharFormat::AlignSuperScript},
+                {2, 0, QTextCharFormat::AlignNormal},  {3, -40, QTextCharFormat::AlignSubScript},
+                {4, 0, QTextCharFormat::AlignNormal},  {5, 0, QTextCharFormat::AlignSuperScript},
+                {6, 0, QTextCharFormat::AlignNormal},  {7, 0, QTextCharFormat::AlignSubScript},
+                {8, 0, QTextCharFormat::AlignNormal}};
+    for (const auto& w : want) {
+        QTextCursor c(&doc);
+        c.setPosition(w.pos + 1);
+        EXPECT_EQ(Cf(doc, w.pos).yOffset, w.offset) << w.pos;
+        EXPECT_EQ(c.charFormat().verticalAlignment(), w.align) << w.pos;
+    }
+    // \plain sets the size back to 12 points.
+    EXPECT_EQ(Cf(doc, 8).yHeight, 240);
+}
+
+TEST(RtfReader, PicturesBecomeImages)
+{
+    const QImage img = Checker(4, 3);
+    // A DIB: 40-byte header, 24 bits, rows bottom first, padded to 4 bytes.
+    QByteArray dib;
+    {
+        QByteArray h(40, '\0');
+        auto put = [&](int at, quint32 v, int n) {
+            for (int i = 0; i < n; ++i)
+                h[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(0, 40, 4);
+        put(4, 2, 4);
+        put(8, 2, 4);
+        put(12, 1, 2);
+        put(14, 24, 2);
+        dib = h;
+        // bottom row: blue, green; top row: red, white
+        dib += QByteArray("\xff\x00\x00\x00\xff\x00\x00\x00", 8);
+        dib += QByteArray("\x00\x00\xff\xff\xff\xff\x00\x00", 8);
+    }
+    const QByteArray rtf = "{\\rtf1\\ansi a{\\pict\\pngblip\\picw4\\pich3\\picwgoal1200\\pichgoal900\n" +
+                           Hex(PngBytes(img)) + "}b{\\*\\shppict{\\pict\\dibitmap0\\picw2\\pich2 " + Hex(dib) +
+                           "}}{\\nonshppict{\\pict\\wmetafile8 0100}}c{\\pict\\jpegblip\\picscalex50\\picscaley50 " +
+                           Hex([&] {
+                               QByteArray j;
+                               QBuffer b(&j);
+                               b.open(QIODevice::WriteOnly);
+                               Checker(10, 8).save(&b, "JPEG");
+                               return j;
+                           }()) +
+                           "}d}";
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf, doc));
+    EXPECT_EQ(doc.toPlainText(), QString("a") + QChar(0xFFFC) + "b" + QChar(0xFFFC) + "c" + QChar(0xFFFC) + "d");
+    const QList<QTextImageFormat> images = Images(doc);
+    ASSERT_EQ(images.size(), 3);
+    // PNG: shown at the goal size (twips / 15), the pixels as they were.
+    EXPECT_DOUBLE_EQ(images[0].width(), 80);
+    EXPECT_DOUBLE_EQ(images[0].height(), 60);
+    EXPECT_EQ(DocumentImage(doc, images[0]).convertToFormat(QImage::Format_RGB32), img);
+    // DIB: the picture's own size; the top-left pixel is red.
+    const QImage d = DocumentImage(doc, images[1]);
+    ASSERT_EQ(d.size(), QSize(2, 2));
+    EXPECT_EQ(QColor(d.pixel(0, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(d.pixel(1, 1)), QColor(0, 255, 0));
+    EXPECT_DOUBLE_EQ(images[1].width(), 2);
+    // JPEG, scaled to half.
+    EXPECT_EQ(DocumentImage(doc, images[2]).size(), QSize(10, 8));
+    EXPECT_DOUBLE_EQ(images[2].width(), 5);
+    EXPECT_FALSE(IsLegacyObject(images[0]));
+}
+
+TEST(RtfReader, LegacyObjectShowsItsResultAndKeepsItsBytes)
+{
+    const QByteArray png = Hex(PngBytes(Checker(3, 3)));
+    const QByteArray object = "{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw1500\\objh750"
+                              "{\\*\\objdata 01050000020000000d0000005061696e742e5069637475726500}"
+                              "{\\result{\\pict\\pngblip\\picw3\\pich3 " +
+                              png + "}}}";
+    const QByteArray bare = "{\\object\\objemb{\\*\\objdata 0105}}";
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\ansi x" + object + "y" + bare + "\\par}", doc);
+    EXPECT_EQ(doc.toPlainText(), QString("x") + QChar(0xFFFC) + "y" + QChar(0xFFFC));
+    const QList<QTextImageFormat> images = Images(doc);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_TRUE(IsLegacyObject(images[0]));
+    EXPECT_EQ(images[0].property(kRtfRawGroupProperty).toByteArray(), object);
+    EXPECT_EQ(DocumentImage(doc, images[0]).size(), QSize(3, 3));
+    EXPECT_DOUBLE_EQ(images[0].width(), 100); // \objw in twips
+    EXPECT_DOUBLE_EQ(images[0].height(), 50);
+    // No result picture: a placeholder.
+    EXPECT_EQ(images[1].property(kRtfRawGroupProperty).toByteArray(), bare);
+    EXPECT_FALSE(DocumentImage(doc, images[1]).isNull());
+
+    // Written back byte for byte, and read again the same.
+    const QByteArray out = WriteRtf(doc);
+    EXPECT_TRUE(out.contains(object));
+    EXPECT_TRUE(out.contains(bare));
+    QTextDocument again;
+    ReadRtf(out, again);
+    const QList<QTextImageFormat> images2 = Images(again);
+    ASSERT_EQ(images2.size(), 2);
+    EXPECT_EQ(images2[0].property(kRtfRawGroupProperty).toByteArray(), object);
+    EXPECT_EQ(WriteRtf(again), out);
+}
+
+// Reading into a cursor replaces the selection and keeps the final paragraph
+// mark; reading a whole document does not add an empty last line.
+TEST(RtfReader, IntoCursorAndWholeDocument)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one\\par two\\par\r\n}";
+    QTextDocument doc;
+    ReadRtf(rtf, doc);
+    EXPECT_EQ(doc.toPlainText(), "one\ntwo");
+
+    QTextDocument target;
+    QTextCursor c(&target);
+    c.insertText("<XX>");
+    c.setPosition(1);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    EXPECT_TRUE(ReadRtf(rtf, c));
+    EXPECT_EQ(target.toPlainText(), "<one\ntwo\n>");
+    EXPECT_EQ(c.position(), 9);
+    target.undo();
+    EXPECT_EQ(target.toPlainText(), "<XX>");
+
+    // An empty document keeps the format of its only paragraph mark for new text.
+    QTextDocument empty;
+    ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\pard\\f0\\fs32\\par}", empty);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(FromTextCharFormat(empty.begin().charFormat()).FaceName(), "Verdana");
+    EXPECT_EQ(FromTextCharFormat(empty.begin().charFormat()).yHeight, 320);
+
+    // Not RTF: inserted as plain text.
+    QTextDocument text;
+    EXPECT_FALSE(ReadRtf("just text\r\nmore", text));
+    EXPECT_EQ(text.toPlainText(), "just text\nmore");
+    EXPECT_TRUE(LooksLikeRtf("  \r\n{\\rtf1}"));
+    EXPECT_FALSE(LooksLikeRtf("{rtf1}"));
+}
+
+// Damaged input: whatever the bytes, the reader returns, keeps what came before
+// the damage, and never allocates for what is not there.
+TEST(RtfReader, DamagedInputs)
+{
+    const QByteArray deep = "{\\rtf1 a" + QByteArray(100000, '{') + "b" + QByteArray(100000, '}') + "c}";
+    const QByteArray deepOpen = "{\\rtf1 a" + QByteArray(100000, '{') + "\\b x";
+    struct Case {
+        QByteArray rtf;
+        const char* startsWith;
+    } cases[] = {
+        {"{\\rtf1 abc", "abc"},
+        {"{\\rtf1 abc}}}}def", "abc"},
+        {"{\\rtf1 a{\\b b}}}c}", "ab"},
+        {"{\\rtf1 a{{{{\\b b", "ab"},
+        {"{\\rtf1 a\\'e", "a"},
+        {"{\\rtf1 a\\'", "a"},
+        {"{\\rtf1 a\\'zz b}", "azz b"},
+        {"{\\rtf1 a\\", "a"},
+        {"{\\rtf1 a{\\pict\\pngblip 89504e47", "a"},
+        {"{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000000d49484452ffffffffffffffff}b}", "a"},
+        {"{\\rtf1 a{\\pict\\dibitmap0 28000000ffffff7fffffff7f01002000}b}", "a"},
+        {"{\\rtf1 a{\\pict\\wbitmap0\\picw100000\\pich100000\\wbmbitspixel24 00}b}", "a"},
+        {"{\\rtf1 a\\bin999999999 xyz}", "a"},
+        {"{\\rtf1 a\\bin-5 xyz}", "axyz"},
+        {"{\\rtf1 a{\\pict\\bin2147483647 x}", "a"},
+        {"{\\rtf1 a\\uc2147483647\\u65 xyz}b", "aA"},
+        {"{\\rtf1 a\\fs99999999999999999999 b\\u99999999999 c}", "ab"},
+        {"{\\rtf1 a{\\object{\\*\\objdata 0102", "a"},
+        {"{\\rtf1 a{\\object{\\result{\\pict\\pngblip 00}}}b}", "a"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fcharset999999 X;}{\\f1\\fcharset-3 Y", ""},
+        {"{\\rtf1{\\colortbl;\\red999\\green-4\\blue;}\\cf1 a\\cf77 b}", "ab"},
+        {"{\\rtf1 " + QByteArray("\\abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz x") + "}", ""},
+        {deep, "ac"},
+        {deepOpen, "a"},
+        {QByteArray("{\\rtf1 a\0b}", 11), "a"},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        ReadRtf(c.rtf, doc);
+        EXPECT_TRUE(doc.toPlainText().startsWith(QString::fromUtf8(c.startsWith)))
+            << c.rtf.left(80).constData() << " -> " << doc.toPlainText().left(40).toStdString();
+        // The writer can always write what the reader made, and read it back.
+        QTextDocument again;
+        ReadRtf(WriteRtf(doc), again);
+        EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << c.rtf.left(80).constData();
+    }
+}
