@@ -1,0 +1,138 @@
+#include "platform/placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+
+void Put32(QByteArray& b, quint32 v)
+{
+    char le[4];
+    qToLittleEndian(v, le);
+    b.append(le, 4);
+}
+
+quint32 Get32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+// A window must show this much of itself inside the area to be reachable.
+constexpr int kMinVisibleWidth = 50;
+constexpr int kMinVisibleHeight = 20;
+
+} // namespace
+
+QByteArray RECT::ToBytes() const
+{
+    QByteArray b;
+    Put32(b, quint32(left));
+    Put32(b, quint32(top));
+    Put32(b, quint32(right));
+    Put32(b, quint32(bottom));
+    return b;
+}
+
+std::optional<RECT> RECT::FromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() != 16)
+        return std::nullopt;
+    return RECT{qint32(Get32(bytes, 0)), qint32(Get32(bytes, 4)), qint32(Get32(bytes, 8)), qint32(Get32(bytes, 12))};
+}
+
+QByteArray WINDOWPLACEMENT::ToBytes() const
+{
+    QByteArray b;
+    b.reserve(kSize);
+    Put32(b, length);
+    Put32(b, flags);
+    Put32(b, showCmd);
+    Put32(b, quint32(ptMinPosition.x));
+    Put32(b, quint32(ptMinPosition.y));
+    Put32(b, quint32(ptMaxPosition.x));
+    Put32(b, quint32(ptMaxPosition.y));
+    b.append(rcNormalPosition.ToBytes());
+    return b;
+}
+
+std::optional<WINDOWPLACEMENT> WINDOWPLACEMENT::FromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < kSize)
+        return std::nullopt;
+    WINDOWPLACEMENT wp;
+    wp.length = Get32(bytes, 0);
+    wp.flags = Get32(bytes, 4);
+    wp.showCmd = Get32(bytes, 8);
+    wp.ptMinPosition = {qint32(Get32(bytes, 12)), qint32(Get32(bytes, 16))};
+    wp.ptMaxPosition = {qint32(Get32(bytes, 20)), qint32(Get32(bytes, 24))};
+    wp.rcNormalPosition = *RECT::FromBytes(bytes.mid(28, 16));
+    return wp;
+}
+
+bool IsHiddenOrMinimized(quint32 showCmd)
+{
+    switch (showCmd) {
+    case SW_HIDE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE: return true;
+    default: return false;
+    }
+}
+
+QRect FitRectIntoArea(const QRect& rect, const QRect& area)
+{
+    if (area.isEmpty())
+        return rect;
+    if (!rect.isEmpty()) {
+        const QRect seen = rect.intersected(area);
+        const bool topInside = rect.top() >= area.top() && rect.top() <= area.bottom() - kMinVisibleHeight;
+        if (topInside && seen.width() >= std::min(kMinVisibleWidth, rect.width()))
+            return rect;
+    }
+    QSize size = rect.isEmpty() ? area.size() / 2 : rect.size().boundedTo(area.size());
+    const int x = std::clamp(rect.left(), area.left(), area.left() + area.width() - size.width());
+    const int y = std::clamp(rect.top(), area.top(), area.top() + area.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+WINDOWPLACEMENT ReadWindowPlacement(const QWidget& window)
+{
+    WINDOWPLACEMENT wp;
+    const Qt::WindowStates state = window.windowState();
+    if (state & Qt::WindowMinimized)
+        wp.showCmd = SW_SHOWMINIMIZED;
+    else if (state & Qt::WindowMaximized)
+        wp.showCmd = SW_SHOWMAXIMIZED;
+    else
+        wp.showCmd = SW_SHOWNORMAL;
+    QRect normal = window.isWindow() ? window.normalGeometry() : QRect();
+    if (normal.isEmpty())
+        normal = window.geometry();
+    wp.rcNormalPosition = RECT::FromQRect(normal);
+    return wp;
+}
+
+void ApplyWindowPlacement(QWidget& window, const WINDOWPLACEMENT& placement)
+{
+    QRect area;
+    if (window.isWindow()) {
+        QScreen* screen = QGuiApplication::screenAt(placement.rcNormalPosition.ToQRect().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    } else if (window.parentWidget()) {
+        area = window.parentWidget()->rect();
+    }
+    const QRect rect = FitRectIntoArea(placement.rcNormalPosition.ToQRect(), area);
+    window.setWindowState(Qt::WindowNoState);
+    if (!rect.isEmpty())
+        window.setGeometry(rect);
+    if (placement.showCmd == SW_SHOWMAXIMIZED)
+        window.setWindowState(Qt::WindowMaximized);
+}
