@@ -11,7 +11,7 @@
 //  VokVWordId  the identity of a deck card for its whole life.
 //  VWordStat   the four review counters.
 //  CRtfMemFile the memory file holding one side's RTF.
-#include "cards/oblist.h"
+#include "platform/oblist.h"
 #include "platform/ctime.h"
 #include "platform/file.h"
 #include "platform/object.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The card lists of decks and boxes, and the list sort.
-#include "cards/oblist.h"
+#include "platform/oblist.h"
 
 #include <QString>
 #include <vector>

@@ -87,7 +87,12 @@ CMultiRichEditCntrItem* CMultiRichEditDoc::CreateClientItem(CMultiRichEditView* 
     QString name;
     if (pane)
         name = pane->PictureName(position);
-    auto* item = new CMultiRichEditCntrItem(this, pane, name);
+    return AddItem(pane, name);
+}
+
+CMultiRichEditCntrItem* CMultiRichEditDoc::AddItem(CMultiRichEditView* pane, const QString& pictureName)
+{
+    auto* item = new CMultiRichEditCntrItem(this, pane, pictureName);
     m_items.append(item);
     return item;
 }

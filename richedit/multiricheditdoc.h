@@ -39,6 +39,8 @@ public:
     // A new item for a picture of `pane` (null: none remembered), owned by the document.
     virtual CMultiRichEditCntrItem* CreateClientItem(CMultiRichEditView* pane, int position);
     virtual CMultiRichEditCntrItem* CreateClientItem(int position) { return CreateClientItem(nullptr, position); }
+    // A new item for the picture of that name, remembering `pane` (or none).
+    CMultiRichEditCntrItem* AddItem(CMultiRichEditView* pane, const QString& pictureName);
     // The item of the picture of that name, or null.
     CMultiRichEditCntrItem* LookupItem(const QString& pictureName) const;
     // The pane that holds the item's picture, or null.

@@ -17,7 +17,7 @@
 #include <vector>
 
 class CBox;
-class CKeyStorage;
+class CKeySetCache;
 
 // The kinds of child window whose placements the record stores.
 enum PlacementKind { PlacementReview = 0, PlacementList = 1, PlacementCompose = 2, PlacementSlideshow = 3 };
@@ -247,9 +247,10 @@ public:
     int m_bScheduleReminder = 1;
     // The keyboard layout that was active at start-up; empty when unknown.
     QString m_strStartLayout;
-    // The key-set cache: key sets by path (compared exactly), in the order they
-    // were loaded; the record owns them. Filled by the keyboard-layout service.
-    std::vector<std::pair<QString, std::shared_ptr<CKeyStorage>>> m_KeyboardCache;
+    // The key-set cache of the program (shell/keyboards.h); the record owns it and
+    // the key sets in it. It is made by the keyboard functions on first use, where
+    // its type is known.
+    std::shared_ptr<CKeySetCache> m_KeySetCache;
 
 private:
     void CheckWorkingDirectory(const QString& storedWorkingDirectory, bool settingsFileExisted);

@@ -142,6 +142,15 @@ TEST(CardRecordWrite, CurrentFormBytesAndCountersAsLow16Bits)
     EXPECT_EQ(back->GetHighestBox(), -1);
     EXPECT_EQ(back->GetRtf(0).Data(), kRtf);
     EXPECT_EQ(back->GetSoundPath(0), "snd/haus.wav");
+
+    // A plain archive, which carries no version, reads the current form.
+    CMemFile f(bytes);
+    CArchive plain(&f, CArchive::load);
+    VokVWord viaPlain;
+    viaPlain.Serialize(plain);
+    EXPECT_EQ(viaPlain.m_id, card.m_id);
+    EXPECT_EQ(viaPlain.GetRtf(0).Data(), kRtf);
+    EXPECT_EQ(plain.BytesRemaining(), 0u);
 }
 
 TEST(CardRecordWrite, EmptyIdGetsOneNewIdThatStays)

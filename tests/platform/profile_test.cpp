@@ -147,7 +147,7 @@ TEST(IniFile, ReadsUtf8AndFallsBackToWindows1252)
 TEST(IniFile, DamagedTextNeverCrashes)
 {
     for (const QByteArray& text : {QByteArray("[unclosed\nK=1\n"), QByteArray("[]\n=\n==\n[S]\n=x\n"),
-                                   QByteArray("\0\0\0[S]\0K=\0", 12), QByteArray("\xFF\xFE\x00[", 4)}) {
+                                   QByteArray("\0\0\0[S]\0K=\0", 10), QByteArray("\xFF\xFE\x00[", 4)}) {
         CIniFile ini = Parse(text);
         ini.SetInt("S", "K", 2);
         EXPECT_EQ(Parse(ini.ToText()).GetInt("S", "K", 0), 2);

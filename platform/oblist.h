@@ -1,8 +1,10 @@
 #pragma once
-// A doubly linked list of object pointers. Positions are the list's nodes: they
-// stay valid while their element is in the list, whatever else is inserted or
-// removed, and walking code steps along them directly. The list never owns its
-// elements; destroying or emptying it frees only its nodes.
+// The object list every list of objects in the program is built on (card lists,
+// key sets, box lists, pool lists): a doubly linked list of object pointers.
+// Positions are the list's nodes: they stay valid while their element is in the
+// list, whatever else is inserted or removed, and walking code steps along them
+// directly. The list never owns its elements; destroying or emptying it frees only
+// its nodes, and ClearObList deletes the elements when asked.
 #include "platform/object.h"
 
 #include <QtGlobal>
@@ -60,6 +62,29 @@ public:
     // The node at 0-based `index`, or null. Walks the list.
     POSITION FindIndex(qsizetype index) const;
 
+    // The framework's object-list form: the count, then each element as a tagged
+    // object. Reading appends; any registered class is accepted.
+    void Serialize(CArchive& ar) override;
+
+    // Range-for over the elements, head to tail.
+    class const_iterator {
+    public:
+        explicit const_iterator(POSITION p) : m_pos(p) {}
+        CObject* operator*() const { return m_pos->data; }
+        const_iterator& operator++()
+        {
+            m_pos = m_pos->pNext;
+            return *this;
+        }
+        bool operator!=(const const_iterator& o) const { return m_pos != o.m_pos; }
+        bool operator==(const const_iterator& o) const { return m_pos == o.m_pos; }
+
+    private:
+        POSITION m_pos;
+    };
+    const_iterator begin() const { return const_iterator(m_pHead); }
+    const_iterator end() const { return const_iterator(nullptr); }
+
 protected:
     // Counts every insertion and removal, so cached views of the list can tell
     // when they are out of date.
@@ -91,4 +116,14 @@ template <class T>
 T* GetNextOfKind(POSITION& pos)
 {
     return static_cast<T*>(GetNextOfKind(pos, T::GetThisClass()));
+}
+
+// Deletes every element through its virtual destructor when `deleteElements` is
+// true (an element that stands in the list twice is deleted once), then empties
+// the list.
+void ClearObList(CObList& list, bool deleteElements);
+inline void ClearObList(CObList* list, bool deleteElements)
+{
+    if (list)
+        ClearObList(*list, deleteElements);
 }

@@ -1,0 +1,194 @@
+#pragma once
+// The document of everything that holds cards: the deck (CVokDoc) and the box.
+// It adds to the document framework
+//  - the card interface (access by index, fonts and formats per side, copy and
+//    paste of card ranges, statistics reset, links between decks and boxes),
+//  - write protection, detected from the file and shown in the title,
+//  - registration in the document pool while the document lives,
+//  - the card commands decks and boxes share: shuffle, the three sorts, the two
+//    statistics, statistics reset and save. The commands that open windows or
+//    dialogs (list window, review, export, slideshow, the sort and statistics
+//    dialogs) reach their windows through CardDocumentUi.
+#include "platform/charformat.h"
+#include "richedit/multiricheditdoc.h"
+
+#include <QString>
+#include <functional>
+
+class CChecker;
+class CVWordClipPacket;
+class CVWordList;
+class VWord;
+
+// Update hints the card documents send to their views.
+enum : quintptr {
+    HINT_STORE_EDITS = 0,     // repaint; panes store their edits first
+    HINT_FONTS = 1,           // side fonts or formats changed
+    HINT_CARDS = 2,           // cards added or removed
+    HINT_TITLE = 4,           // the title changed
+    HINT_PENDING_EDITS = 9,   // panes store pending edits into the cards
+    HINT_CLAMP_INDEX = 10,    // a card was removed (the hint object), clamp the shown index
+    HINT_SIDES_SWAPPED = 11,  // fronts and backs were exchanged
+};
+
+// The command ids of the card documents.
+enum : unsigned {
+    ID_REVIEW_IN_BOX = 1002,
+    ID_LIST_FOR_DOCUMENT = 32775,
+    ID_COMPOSE_IN_DECK = 32778,
+    ID_EXPORT = 32786,
+    ID_SORT_ALPHA = 32791,
+    ID_SHUFFLE = 32793,
+    ID_SORT_REVIEWS = 32920,
+    ID_STATS_REVIEWS = 32922,
+    ID_SORT_MASTERY = 32924,
+    ID_STATS_MASTERY = 32925,
+    ID_RESET_STATISTICS = 32929,
+    ID_FILTER_DECK = 33401,
+    ID_SWAP_SIDES = 33417,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_SLIDESHOW = 58122,
+};
+
+// The cards held at most by one card document.
+constexpr int kMaxCards = 32000;
+
+// Counts in four classes, as the statistics dialogs show them.
+struct CardClassCounts {
+    int counts[4] = {0, 0, 0, 0};
+    int total = 0;
+    QString heading; // mastery only: the dialog's heading text
+    QString caption;
+};
+
+class CKadroDoc;
+
+// The windows and dialogs the card commands open. The issue that builds each
+// window fills in its entry; an empty entry leaves its command without effect.
+struct CardDocumentUi {
+    std::function<void(CKadroDoc*)> showList;           // 32775
+    std::function<void(CKadroDoc*)> startReview;        // 1002 and 33401
+    std::function<void(CKadroDoc*)> exportCards;        // 32786
+    std::function<void(CKadroDoc*)> startSlideshow;     // 58122
+    std::function<void(CKadroDoc*)> composeInDeck;      // 32778
+    // The sort dialogs: true for OK. Alphabetic: side and descending flag;
+    // reviews and mastery: the direction (0 ascending, 1 descending).
+    std::function<bool(CKadroDoc*, int& side, bool& descending)> askSortAlpha;
+    std::function<bool(CKadroDoc*, int& direction)> askSortReviews;
+    std::function<bool(CKadroDoc*, int& direction)> askSortMastery;
+    // The statistics dialogs.
+    std::function<void(CKadroDoc*, const CardClassCounts&)> showReviewCounts;
+    std::function<void(CKadroDoc*, const CardClassCounts&)> showMastery;
+    // The main frame's schedule reminder, after sorting a box.
+    std::function<void()> showScheduleReminder;
+    // Save As of a deck that boxes link, answered "keep the links": a new deck
+    // with copies of the active window's cards, saved under a new name.
+    std::function<void(CKadroDoc*)> newDeckFromActive;
+    // The program's answer checker (its comment delimiters serve the
+    // alphabetic sort); when empty, a checker with the settings file's options.
+    std::function<const CChecker*()> checker;
+};
+CardDocumentUi& GetCardDocumentUi();
+
+class CKadroDoc : public CMultiRichEditDoc {
+    DECLARE_DYNAMIC(CKadroDoc)
+public:
+    CKadroDoc();
+    ~CKadroDoc() override;
+
+    // The card interface.
+    virtual CVWordList* GetCardList() = 0;
+    // Inserts the card before the one at `index`, or appends it (-1, or past the
+    // end). A document holds at most 32,000 cards: beyond, message 35277 and a
+    // CUserException; the card is not taken.
+    virtual void AddCard(VWord* card, int index = -1);
+    // Takes out the card at `index` (-1: the last). Returns it, or null when it
+    // was deleted (`deleteCard`) or there was none.
+    virtual VWord* RemoveCard(int index, bool deleteCard);
+    virtual void RemoveAllCards(bool deleteCards);
+    virtual VWord* GetCard(int index);
+    virtual LOGFONT GetLogFont(int side) = 0;
+    virtual CHARFORMAT GetCharFormat(int side) = 0;
+    virtual bool GetWordWrap(int side) = 0;
+    virtual void OnCardsChanged() {}
+    // Takes the cards of a clipboard packet's list, inserting from `index` (-1 appends).
+    virtual void PasteCards(CVWordList& cards, int index) = 0;
+    // A new packet with copies of the cards first to last and links to them.
+    virtual CVWordClipPacket* CopyCards(int first, int last) = 0;
+    virtual void MarkLinkedModified() = 0;
+    virtual void ResetStatistics() = 0;
+    virtual void SetDirty(bool dirty);
+    virtual void InvalidateIndex();
+    virtual void SortDueFirst() {}
+    // Whether the document is a deck (decks and boxes differ in a few commands).
+    virtual bool IsDeck() const { return false; }
+
+    // Tests whether the document's file can be written and shows the result in
+    // the title.
+    void UpdateWriteProtection();
+    bool IsWriteProtected() const { return m_bWriteProtected; }
+    const QString& GetBaseTitle() const { return m_strBaseTitle; }
+
+    // The document side of the card commands.
+    void Shuffle();
+    // Alphabetically by the side's plain text without comments, ignoring case and
+    // leading blanks.
+    void SortAlphabetically(int side, bool descending);
+    // By the number of reviews or by the current box; direction 0 ascending, 1 descending.
+    void SortByReviews(int direction);
+    void SortByMastery(int direction);
+    // The counts behind the two statistics dialogs.
+    CardClassCounts CountReviews();
+    virtual CardClassCounts CountMastery();
+    // Asks 35280 and, on Yes, resets the statistics of every card.
+    void AskResetStatistics();
+
+    // Framework document operations.
+    void SetTitle(const QString& title) override;
+    // The title follows the new path (also after Save As).
+    void SetPathName(const QString& path, bool addToRecent = true) override;
+    bool IsModified() override { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) override { m_bModified = modified; }
+    void DeleteContents() override {}
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool SaveModified() override;
+    bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+
+protected:
+    // The card commands.
+    void OnShowList();
+    void OnReview();
+    void OnUpdateReviewInBox(CCmdUI* ui);
+    void OnUpdateFilterDeck(CCmdUI* ui);
+    void OnExport();
+    void OnShuffle();
+    void OnSortAlpha();
+    void OnSortReviews();
+    void OnSortMastery();
+    void OnUpdateSortMastery(CCmdUI* ui);
+    void OnStatsReviews();
+    void OnStatsMastery();
+    void OnResetStatistics();
+    void OnSlideshow();
+    void OnFileSave();
+
+    // Runs a sort with the compare function over the whole list.
+    void sortCards(int (*compare)(CObject*, CObject*));
+    // Whether a project is open (the review commands need one).
+    static bool isProjectOpen();
+
+    // The alphabetic sort's side and direction, kept for the run of the program.
+    static int s_nSortSide;
+    static bool s_bSortDescending;
+
+    bool m_bWriteProtected = false;
+    QString m_strBaseTitle;
+};
+
+// The random numbers of the card shuffle, 0 to 32,767. The application seeds
+// the generator at start-up; tests may replace the source (null restores it).
+using CardRandomSource = int (*)();
+void SetCardRandomSource(CardRandomSource source);
+int CardRandom();

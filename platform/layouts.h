@@ -1,0 +1,49 @@
+#pragma once
+// The keyboard-layout service: tells which layout is active, whether a layout
+// can be used, and switches layouts. Layouts are named by the 8-hex-digit ids
+// that settings and deck files store ("00000407" German, "00000409" US English);
+// a back end maps them to what the system offers. The null back end is used
+// wherever there is no such system (the offscreen platform, no X server): it
+// knows no layout and changes nothing.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CKeyboardLayoutService {
+public:
+    virtual ~CKeyboardLayoutService() = default;
+
+    // False for the null back end: layouts can neither be told nor changed.
+    virtual bool IsAvailable() const = 0;
+    // The id of the active layout, or "" when it cannot be told or has no id.
+    virtual QString GetCurrentLayoutName() = 0;
+    // Whether the layout can be used on this system; does not activate it.
+    virtual bool LoadLayout(const QString& id) = 0;
+    // Makes the layout the active one; false when it cannot be used.
+    virtual bool ActivateLayout(const QString& id) = 0;
+};
+
+// The service in use: the one installed with SetKeyboardLayoutService, else the
+// back end for the running platform, chosen on first use (X11 keyboard extension
+// on the xcb platform when the program was built with it; otherwise the null one).
+CKeyboardLayoutService& GetKeyboardLayoutService();
+// Installs a service (not owned) and returns the previous one; null goes back to
+// the platform's own back end.
+CKeyboardLayoutService* SetKeyboardLayoutService(CKeyboardLayoutService* service);
+
+std::unique_ptr<CKeyboardLayoutService> CreateNullLayoutService();
+// The X11 back end, or null when the program was built without it or no display
+// can be opened.
+std::unique_ptr<CKeyboardLayoutService> CreateXkbLayoutService();
+
+// True for eight hexadecimal digits.
+bool IsLayoutId(const QString& id);
+// The X keyboard layout of a layout id, as "layout" or "layout(variant)"; "" for
+// an id that has none.
+QString XkbLayoutForLayoutId(const QString& id);
+// The layout id of an X keyboard layout and variant (empty variant: the layout's
+// basic form), in upper-case hexadecimal; "" when none matches.
+QString LayoutIdForXkbLayout(const QString& layout, const QString& variant = QString());
+// The layouts of the groups of an X keymap, from the symbols it was compiled
+// from: "pc+us+de(nodeadkeys):2+inet(evdev)" gives "us" and "de(nodeadkeys)".
+QStringList XkbGroupsFromSymbols(const QString& symbols);
