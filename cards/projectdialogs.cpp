@@ -76,14 +76,14 @@ QWidget* MainWindow()
 
 // ---------------------------------------------------------------------------
 
-void WaitCursor::Pause()
+void CWaitCursor::Pause()
 {
     if (m_bShown && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
     m_bShown = false;
 }
 
-void WaitCursor::Resume()
+void CWaitCursor::Resume()
 {
     if (!m_bShown && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -28,12 +28,12 @@ struct FileRequest {
 };
 
 // Shows the wait cursor while it lives (when the program has a screen).
-class WaitCursor {
+class CWaitCursor {
 public:
-    WaitCursor() { Resume(); }
-    ~WaitCursor() { Pause(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    CWaitCursor() { Resume(); }
+    ~CWaitCursor() { Pause(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
     // Takes the cursor away (for a question) and brings it back.
     void Pause();
     void Resume();
