@@ -1,8 +1,16 @@
 #include "cards/sound.h"
 
+#include "cards/vword.h"
 #include "platform/message.h"
+#include "platform/strings.h"
 #include "platform/wavedevice.h"
+#include "shell/appsettings.h"
+#include "shell/globals.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
 #include <memory>
 
 namespace {
@@ -18,6 +26,49 @@ WaveState& state()
 {
     static WaveState s;
     return s;
+}
+
+// "Wave files (*.wav)|*.wav||" as a Qt name filter list.
+QString qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts[i].trimmed();
+        if (text.isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out << (text.contains(u'(') ? text : text + QStringLiteral(" (") + patterns + u')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+SoundFileDialogResult fileDialog(const SoundFileDialogRequest& r, QString& chosen)
+{
+    // A name no file can have is refused before anything is shown.
+    if (r.proposedName.contains(QChar(0)) || QFileInfo(r.proposedName).fileName().toUtf8().size() > 255)
+        return SoundFileDialogResult::Error;
+    QFileDialog dialog(nullptr, r.title, r.folder, qtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(r.defaultExtension);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!r.promptOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.proposedName.isEmpty())
+        dialog.selectFile(r.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return SoundFileDialogResult::Cancelled;
+    chosen = dialog.selectedFiles().first();
+    if (r.pathMustExist && !QFileInfo(chosen).absoluteDir().exists())
+        return SoundFileDialogResult::Cancelled;
+    return SoundFileDialogResult::Ok;
+}
+
+SoundFileDialog& dialogSlot()
+{
+    static SoundFileDialog d = &fileDialog;
+    return d;
 }
 
 } // namespace
@@ -107,4 +158,57 @@ void StopAndSaveSound()
             AfxMessageBox(35308, MB_OK | MB_ICONEXCLAMATION, {error});
     }
     CloseWaveDevice();
+}
+
+void RecordSound(VWord& card, int side) { RecordSound(side, card.GetSoundPath(side)); }
+
+void StopAndSaveSound(VWord&) { StopAndSaveSound(); }
+
+SoundFileDialog SetSoundFileDialog(SoundFileDialog dialog)
+{
+    SoundFileDialog old = dialogSlot();
+    dialogSlot() = dialog ? std::move(dialog) : SoundFileDialog(&fileDialog);
+    return old;
+}
+
+bool ChooseSoundFile(VWord& card, int side, bool askBeforeOverwriting)
+{
+    QString proposed = card.GetSoundPath(side);
+    if (proposed.isEmpty()) {
+        // A name made from the card's text must not name folders or span lines.
+        proposed = card.GetText(side);
+        for (QChar c : {QChar(u'\n'), QChar(u'\r'), QChar(u'\t'), QChar(u'/'), QChar(u'\\')})
+            proposed.replace(c, u' ');
+    }
+    SoundFileDialogRequest request;
+    request.proposedName = proposed;
+    request.folder = GetWorkingDirectory();
+    request.title = LoadString(35321);
+    request.filter = LoadString(35320);
+    request.defaultExtension = QStringLiteral("wav");
+    request.pathMustExist = true;
+    request.promptOverwrite = askBeforeOverwriting;
+    QString chosen;
+    SoundFileDialogResult result = dialogSlot()(request, chosen);
+    if (result == SoundFileDialogResult::Error) {
+        request.proposedName.clear();
+        result = dialogSlot()(request, chosen);
+    }
+    if (result != SoundFileDialogResult::Ok)
+        return false;
+    card.GetSoundPath(side) = chosen;
+    return true;
+}
+
+void PlayFeedbackWave(const QString& name)
+{
+    CAppSettings& settings = GetAppSettings();
+    if (IsWaveBusy() || !settings.m_bPlaySound)
+        return;
+    if (!OpenWaveDevice(MakeProgramPath(name))) {
+        AfxMessageBox(35276, MB_OK | MB_ICONEXCLAMATION);
+        settings.m_bPlaySound = 0;
+        return;
+    }
+    PlayWave();
 }

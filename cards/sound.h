@@ -5,6 +5,9 @@
 // window closes the device then). Every failure shows its message and leaves
 // the device closed, so the next sound starts afresh.
 #include <QString>
+#include <functional>
+
+class VWord;
 
 bool IsWaveBusy();          // a sound plays or records
 unsigned GetWaveDeviceId(); // 0 = none open
@@ -21,8 +24,42 @@ void PlayWave();
 // Stops what plays or records and closes the device; nothing when none is open.
 void StopWave();
 
-// Starts recording into the open device for a card side whose sound file is
-// `soundPath`; the recording is saved there however the cards shown change meanwhile.
+// Starts recording into the open device for the card's side; nothing when no
+// device is open.
+void RecordSound(VWord& card, int side);
+// Stops the recording and saves it to the sound file of the card and side where
+// it started, whichever card is shown now. `card` is the card the caller shows;
+// the recording does not depend on it.
+void StopAndSaveSound(VWord& card);
+// The same for a side whose sound file is `soundPath`.
 void RecordSound(int side, const QString& soundPath);
-// Stops the recording and saves it to the sound file of the side where it started.
 void StopAndSaveSound();
+
+// The file dialog of ChooseSoundFile.
+struct SoundFileDialogRequest {
+    QString proposedName; // a file name or a full path
+    QString folder;       // where the dialog starts
+    QString title;
+    QString filter;       // in the string table's form: "text|patterns|...||"
+    QString defaultExtension;
+    bool pathMustExist = true;
+    bool promptOverwrite = false;
+};
+enum class SoundFileDialogResult { Ok, Cancelled, Error };
+// Shows the dialog; on Ok fills `chosen` with the full path. Error: the dialog
+// could not be shown with this request (for example an unusable proposed name).
+using SoundFileDialog = std::function<SoundFileDialogResult(const SoundFileDialogRequest&, QString& chosen)>;
+// Replaces the dialog (tests, other front ends); returns the previous one. An
+// empty one restores the file dialog.
+SoundFileDialog SetSoundFileDialog(SoundFileDialog dialog);
+
+// Lets the user choose the sound file of a side. The proposed name is the side's
+// sound path, or, when it has none, the side's text with line breaks, tabs and
+// slashes made blanks. A name the dialog cannot use gets a second dialog with no
+// name. True when a file was chosen (it becomes the side's sound path).
+bool ChooseSoundFile(VWord& card, int side, bool askBeforeOverwriting);
+
+// Plays a wave file of the program folder as review feedback, unless a card
+// sound is busy or "Play Sound" is off. When it cannot be played, 35276 tells the
+// user and the feedback sounds are turned off.
+void PlayFeedbackWave(const QString& name);

@@ -19,7 +19,9 @@
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CVokDoc, CKadroDoc)
@@ -56,6 +58,29 @@ void deleteKeys(CKeyStorage* keys)
 bool inProgramFolder(const QString& path)
 {
     return CAppSettings::IsPathInFolder(path, GetProgramDirectory());
+}
+
+QByteArray readWholeFile(CFile& file)
+{
+    const quint64 length = file.GetLength();
+    if (length > quint64(std::numeric_limits<qsizetype>::max() / 2))
+        AfxThrowMemoryException();
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(length));
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    quint64 done = 0;
+    while (done < length) {
+        const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
+        const quint32 n = file.Read(bytes.data() + done, chunk);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
 }
 
 class WaitCursor {
@@ -609,14 +634,18 @@ bool CVokDoc::OnOpenDocument(const QString& path)
     SetPathName(path, true);
     if (CDeckHost* host = GetDeckHost())
         host->AddLoadedDocument(this);
-    CDiskFile file;
+    CDiskFile disk;
     CFileException fe;
-    if (!file.Open(path, CFile::modeRead, &fe)) {
+    if (!disk.Open(path, CFile::modeRead, &fe)) {
         if (!ReportLoadException(path, fe))
             AfxMessageBox(IDS_FAILED_TO_OPEN, MB_OK | MB_ICONEXCLAMATION, {path});
         return false;
     }
     try {
+        // The deck is read from memory: every checked length then costs no
+        // call to the file system.
+        CMemFile file(readWholeFile(disk));
+        disk.Close();
         CVersionArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
         ar.m_strFileName = path;
         Serialize(ar);
@@ -639,10 +668,22 @@ bool CVokDoc::OnSaveDocument(const QString& path)
     }
     m_strSavingPath = path;
     try {
-        CVersionArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        // Built in memory, in a buffer the size of the last file, and written
+        // in one piece.
+        CMemFile image(1u << 20);
+        image.SetLength(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
+        image.SeekToBegin();
+        CVersionArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_strFileName = path;
         Serialize(ar);
         ar.Close();
+        image.SetLength(image.GetPosition());
+        const char* data = image.ConstData();
+        for (quint64 done = 0, length = image.GetLength(); done < length;) {
+            const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
+            file.Write(data + done, chunk);
+            done += chunk;
+        }
         file.Commit();
     } catch (const CException& e) {
         m_strSavingPath.clear();

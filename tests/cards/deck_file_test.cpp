@@ -256,13 +256,24 @@ TEST_F(DeckFile, InlineKeySetsOfOldDecksGetFilesNamedAfterTheDeck)
 
 TEST_F(DeckFile, BackFlagZeroGivesOnlyTheBackTheStandardSet)
 {
-    Deck d = FullDeck(dir);
-    d.hasKeys[1] = false;
-    auto doc = Open("front-only.vok", Build(d));
     CVokDoc fresh;
-    EXPECT_EQ(doc->GetKeyboard(1), fresh.GetKeyboard(1));
-    ASSERT_EQ(doc->GetKeyboard(0)->GetCount(), 2);
-    EXPECT_EQ(doc->GetKeyboard(0)->GetKey(0)->GetText(), "\u00E4");
+    const QString standardPath = fresh.GetKeyboard(1)->GetPathName();
+    for (int v : {12, 24}) {
+        SCOPED_TRACE(v);
+        Deck d = FullDeck(dir);
+        d.version = v;
+        d.hasKeys[1] = false;
+        d.keys[0] = SomeKeys(QStringLiteral("front only %1").arg(v));
+        const QString name = QStringLiteral("front-only-%1.vok").arg(v);
+        d.path = At(name);
+        auto doc = Open(name, Build(d));
+        EXPECT_EQ(doc->GetKeyboard(1), fresh.GetKeyboard(1));
+        ASSERT_EQ(doc->GetKeyboard(0)->GetCount(), 2);
+        EXPECT_EQ(doc->GetKeyboard(0)->GetKey(0)->GetText(), d.keys[0].keys[0].text);
+        // Naming the deck's own set leaves the standard set's file alone.
+        EXPECT_EQ(doc->GetKeyboard(0)->GetPathName().toStdString(), (v == 12 ? At("front-only-120.key") : d.keyPath[0]).toStdString());
+        EXPECT_EQ(fresh.GetKeyboard(1)->GetPathName(), standardPath);
+    }
 }
 
 TEST_F(DeckFile, AKeySetFileThatExistsReplacesTheInlineSet)

@@ -1,4 +1,7 @@
 #include "cards/sound.h"
+#include "cards/vword.h"
+#include "shell/appsettings.h"
+#include "shell/globals.h"
 #include "platform/strings.h"
 #include "platform/wavedevice.h"
 #include "tests/common/testing.h"
@@ -185,6 +188,19 @@ TEST_F(CardSound, RecordingIsSavedToTheSideWhereItStarted)
     EXPECT_EQ(back.samples, pcm.data());
 }
 
+TEST_F(CardSound, ARecordingGoesToTheCardWhereItStartedWhateverIsShownLater)
+{
+    VokVWord recorded, shownLater;
+    recorded.GetSoundPath(1) = dir.filePath("recorded-back.wav");
+    shownLater.GetSoundPath(1) = dir.filePath("other-back.wav");
+    fake->toRecord = QByteArray(40, '\x07');
+    ASSERT_TRUE(OpenWaveDevice(QString()));
+    RecordSound(recorded, 1);
+    StopAndSaveSound(shownLater); // the learner moved on to another card
+    EXPECT_TRUE(QFile::exists(recorded.GetSoundPath(1)));
+    EXPECT_FALSE(QFile::exists(shownLater.GetSoundPath(1)));
+}
+
 TEST_F(CardSound, StopAndSaveSavesOnlyACardSide)
 {
     const QString target = dir.filePath("side-less.wav");
@@ -221,6 +237,78 @@ TEST_F(CardSound, OpeningClosesTheDeviceAlreadyOpen)
     QCoreApplication::processEvents();
     for (const QList<QVariant>& n : spy)
         EXPECT_NE(n[0].toUInt(), first); // a closed play announces no end
+}
+
+TEST_F(CardSound, ChooseSoundFileProposesANameFromTheText)
+{
+    QList<SoundFileDialogRequest> calls;
+    QList<SoundFileDialogResult> answers;
+    QString answerPath = dir.filePath("chosen.wav");
+    const SoundFileDialog previous = SetSoundFileDialog([&](const SoundFileDialogRequest& r, QString& chosen) {
+        calls << r;
+        const SoundFileDialogResult a = answers.isEmpty() ? SoundFileDialogResult::Cancelled : answers.takeFirst();
+        if (a == SoundFileDialogResult::Ok)
+            chosen = answerPath;
+        return a;
+    });
+    SetWorkingDirectory(dir.path());
+
+    VokVWord card;
+    card.GetText(0) = "a/b\r\nc\td\\e";
+    answers = {SoundFileDialogResult::Ok};
+    EXPECT_TRUE(ChooseSoundFile(card, 0, true));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].proposedName, "a b  c d e");
+    EXPECT_EQ(calls[0].folder, GetWorkingDirectory());
+    EXPECT_EQ(calls[0].title, "Enter a wave file name");
+    EXPECT_EQ(calls[0].filter, "Wave files (*.wav)|*.wav||");
+    EXPECT_EQ(calls[0].defaultExtension, "wav");
+    EXPECT_TRUE(calls[0].promptOverwrite);
+    EXPECT_EQ(card.GetSoundPath(0), answerPath);
+
+    // An existing sound path is proposed as it is.
+    calls.clear();
+    answers = {SoundFileDialogResult::Cancelled};
+    EXPECT_FALSE(ChooseSoundFile(card, 0, false));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].proposedName, answerPath);
+    EXPECT_FALSE(calls[0].promptOverwrite);
+    EXPECT_EQ(card.GetSoundPath(0), answerPath); // unchanged
+
+    // A name the dialog cannot use: a second dialog without a name.
+    calls.clear();
+    card.GetText(1) = "back";
+    answers = {SoundFileDialogResult::Error, SoundFileDialogResult::Cancelled};
+    EXPECT_FALSE(ChooseSoundFile(card, 1, true));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].proposedName, QString());
+    EXPECT_TRUE(card.GetSoundPath(1).isEmpty());
+    SetSoundFileDialog(previous);
+}
+
+TEST_F(CardSound, FeedbackSoundsTurnThemselvesOffAfterAFailure)
+{
+    CAppSettings& settings = GetAppSettings();
+    settings.m_bPlaySound = 1;
+    PlayFeedbackWave("no-such-feedback.wav");
+    EXPECT_EQ(messages.Ids(), (QList<unsigned>{35304, 35276}));
+    EXPECT_EQ(settings.m_bPlaySound, 0);
+    PlayFeedbackWave("no-such-feedback.wav"); // off now: nothing more
+    EXPECT_EQ(messages.Ids().size(), 2);
+
+    // Played from the program folder, and not over a card sound.
+    settings.m_bPlaySound = 1;
+    const QString programFolder = GetProgramDirectory();
+    SetProgramDirectory(dir.path());
+    ASSERT_TRUE(WriteWaveFile(dir.filePath("fill.wav"), WaveData{RecordingWaveFormat(), QByteArray(8, 0)}));
+    PlayFeedbackWave("fill.wav");
+    SetProgramDirectory(programFolder);
+    EXPECT_TRUE(fake->playing);
+    EXPECT_TRUE(IsWaveBusy());
+    const unsigned id = GetWaveDeviceId();
+    PlayFeedbackWave("other.wav");
+    EXPECT_EQ(GetWaveDeviceId(), id);
+    EXPECT_EQ(messages.Ids().size(), 2);
 }
 
 } // namespace
