@@ -14,6 +14,8 @@
 #include "shell/globals.h"
 #include "shell/paths.h"
 
+#include <QFileInfo>
+
 #include <sys/resource.h>
 
 #include <memory>
@@ -288,6 +290,11 @@ CKadroDoc* CDocPool::LoadDocument(const QString& requested, const CRuntimeClass*
     {
         CWaitCursor wait;
         try {
+            // Only a plain file holds a document: a device or a pipe named in a
+            // damaged file is not read (it might never end).
+            const QFileInfo info(path);
+            if (info.exists() && !info.isFile())
+                AfxThrowFileException(CFileException::badPath, -1, path);
             CDiskFile file(path, CFile::modeRead);
             CVersionArchive ar(&file, CArchive::load, 4096);
             ar.m_strFileName = path;

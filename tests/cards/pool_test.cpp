@@ -66,6 +66,12 @@ TEST_F(Pool, AMissingDeckWithoutSearchingIsAnEmptyModifiedDeck)
     EXPECT_TRUE(deck->IsModified());
     EXPECT_EQ(deck->GetPathName(), Path("gone.vok"));
     EXPECT_TRUE(GetDocPool().IsLoaded(deck));
+    // Something that is not a plain file is never read.
+    for (const QString& odd : {Path(""), QStringLiteral("/dev/zero")}) {
+        CVokDoc* other = OpenDeck(odd, false);
+        EXPECT_TRUE(other->GetCardList()->IsEmpty());
+        EXPECT_EQ(other->GetPathName(), odd);
+    }
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_TRUE(rec.Messages().isEmpty());
 }
