@@ -183,8 +183,12 @@ TEST_F(Pool, ARelinkChainThatComesBackEnds)
 
 TEST_F(Pool, TooManyOpenFilesRaisesTheLimitAndTriesAgain)
 {
-    // Every file descriptor this process may open is taken but a few, so the
-    // deck cannot be opened until the limit is raised.
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers need free file descriptors for their own checks.
+    GTEST_SKIP() << "needs every file descriptor of the process";
+#endif
+    // Every file descriptor this process may open is taken, so the deck cannot
+    // be opened; the limit is "raised" twice and then no more.
     const QString deck = WriteDeck("many.vok", {cards[0]});
     QList<int> limits;
     GetDocPool().SetHandleLimitRaiser([&](int step) {
