@@ -69,6 +69,8 @@ public:
     // test, view update or "Auto Add", then takes its side fonts.
     void AppendDeck(CKadroDoc* source);
     void AddLinkingBox(CLinkingBox* box);
+    // Forgets a box that goes away.
+    void RemoveLinkingBox(CLinkingBox* box) { m_linkingBoxes.removeAll(box); }
     const QList<CLinkingBox*>& GetLinkingBoxes() const { return m_linkingBoxes; }
     void SetSideFont(int side, const LOGFONT& font);
     void SetWordWrap(int side, bool wrap);

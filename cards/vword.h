@@ -20,6 +20,8 @@
 #include <QUuid>
 
 class CArchive;
+class CBoxDoc;
+class CVersionArchive;
 class CVokDoc;
 
 // Holds one side's RTF document. Grows in steps of 4096 bytes; throws
@@ -193,6 +195,10 @@ public:
 
     // Takes card and deck of `other`; the stamp stays.
     virtual void Assign(const BoxVWord* other);
+
+    // The entry's record in the file of `box` (written in cards/boxdoc.cpp).
+    // Reading throws CUserException when the entry finds no card.
+    void SerializeInBox(CVersionArchive& ar, CBoxDoc* box);
 
     VokVWord* m_pCard = nullptr; // not owned
     CVokDoc* m_pDeck = nullptr;  // the deck that owns m_pCard; not owned

@@ -1,0 +1,500 @@
+#include "cards/box.h"
+
+#include "cards/boxdoc.h"
+#include "cards/docpool.h"
+#include "cards/projectdialogs.h"
+#include "cards/versionarchive.h"
+#include "cards/vokdoc.h"
+#include "cards/vword.h"
+#include "platform/file.h"
+#include "platform/message.h"
+#include "platform/strings.h"
+#include "shell/appsettings.h"
+#include "shell/paths.h"
+
+#include <memory>
+
+IMPLEMENT_SERIAL(CBoxDocArray, CObject, 0)
+IMPLEMENT_SERIAL(CBox, CObject, 0)
+
+namespace {
+
+enum : unsigned {
+    IDS_DUPLICATE_DELETED = 35228,
+    IDS_DUPLICATES_COUNT = 35229,
+    IDS_PROJECT_NOT_SAVED = 35230,
+    IDS_SAVE_PROJECT = 35231,
+    IDS_PROJECT_NOT_LOADED = 35232,
+    IDS_PROJECT_VERSION_12 = 35425,
+    IDS_PROJECT_VERSION_45 = 35426,
+};
+
+// The pool as the project's box source.
+class PoolSource final : public ProjectBoxSource {
+public:
+    CBoxDoc* OpenRelativeBox(const QString& name, bool maySearch) override
+    {
+        return static_cast<CBoxDoc*>(GetDocPool().OpenRelativeDocument(name, RUNTIME_CLASS(CBoxDoc), maySearch));
+    }
+    CBoxDoc* OpenBox(const QString& path, const QString& current, const QString& saved, bool maySearch) override
+    {
+        return static_cast<CBoxDoc*>(GetDocPool().OpenDocument(path, current, saved, RUNTIME_CLASS(CBoxDoc), maySearch));
+    }
+    QString GetBoxPath(CBoxDoc* box) override { return box->GetPathName(); }
+    void SaveModifiedBox(CBoxDoc* box) override
+    {
+        if (box->IsModified())
+            box->SaveToOwnPath();
+    }
+};
+
+// Whether one of the deck's linking boxes is in `boxes`.
+bool DeckBelongsTo(CVokDoc* deck, const CBoxDocArray& boxes)
+{
+    for (CLinkingBox* link : deck->GetLinkingBoxes())
+        if (boxes.IndexOf(dynamic_cast<CBoxDoc*>(link)) >= 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ProjectBoxSource& PoolBoxSource()
+{
+    static PoolSource source;
+    return source;
+}
+
+bool IsFullProjectPath(const QString& path)
+{
+    return path.contains(u':') || path.contains(QStringLiteral("\\\\")) || path.startsWith(u'/');
+}
+
+QString Version12PoolPath(const QString& projectPath)
+{
+    QString base = projectPath;
+    if (base.size() >= 4 && base[base.size() - 4] == u'.')
+        base.chop(4);
+    return base + QStringLiteral(".bar");
+}
+
+// ---------------------------------------------------------------------------
+// CBoxDocArray
+
+void CBoxDocArray::InsertAt(int index, CBoxDoc* box)
+{
+    if (index < 0 || index > GetSize())
+        index = GetSize();
+    m_boxes.insert(index, box);
+}
+
+void CBoxDocArray::RemoveAt(int index)
+{
+    if (index >= 0 && index < GetSize())
+        m_boxes.removeAt(index);
+}
+
+bool CBoxDocArray::Remove(CBoxDoc* box)
+{
+    return m_boxes.removeAll(box) > 0;
+}
+
+bool CBoxDocArray::AddUnique(CBoxDoc* box)
+{
+    if (m_boxes.contains(box))
+        return false;
+    m_boxes.append(box);
+    return true;
+}
+
+int CBoxDocArray::IndexOf(const CBoxDoc* box) const
+{
+    return int(m_boxes.indexOf(const_cast<CBoxDoc*>(box)));
+}
+
+void CBoxDocArray::Append(const CBoxDocArray& other)
+{
+    const QList<CBoxDoc*> copy = other.m_boxes; // `other` may be this list
+    m_boxes.append(copy);
+}
+
+void CBoxDocArray::Serialize(CArchive& ar)
+{
+    auto* versioned = dynamic_cast<CVersionArchive*>(&ar);
+    if (!versioned)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    SerializeBoxes(*versioned, PoolBoxSource());
+}
+
+void CBoxDocArray::SerializeBoxes(CVersionArchive& ar, ProjectBoxSource& source)
+{
+    if (ar.IsStoring()) {
+        ar << quint16(GetSize());
+        for (CBoxDoc* box : QList<CBoxDoc*>(m_boxes)) {
+            ar << source.GetBoxPath(box);
+            source.SaveModifiedBox(box);
+        }
+        return;
+    }
+    quint16 count;
+    ar >> count;
+    for (quint16 i = 0; i < count; ++i) {
+        QString path;
+        ar >> path;
+        CBoxDoc* box = ar.m_nVersion < 16 ? source.OpenRelativeBox(path, true)
+                                          : source.OpenBox(path, m_strCurrentLocation, m_strSavedLocation, true);
+        if (box)
+            AddUnique(box);
+    }
+}
+
+POSITION CBoxDocArray::FindCard(const VokVWord* card, int& startIndex, POSITION startPos) const
+{
+    if (startIndex < 0)
+        startIndex = 0;
+    for (int i = startIndex; i < GetSize(); ++i) {
+        POSITION pos = i == startIndex ? startPos : nullptr;
+        int passed = 0;
+        if (POSITION found = m_boxes[i]->FindCard(card, pos, passed)) {
+            startIndex = i;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool CBoxDocArray::AllReleasable()
+{
+    QList<CObject*>& visited = GetDocPool().Visited();
+    if (visited.contains(this))
+        return true;
+    visited.append(this);
+    for (CBoxDoc* box : QList<CBoxDoc*>(m_boxes)) {
+        if (!box->IsReleasable()) {
+            visited.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBoxDocArray::ReleaseUnused()
+{
+    CDocPool& pool = GetDocPool();
+    QList<CBoxDoc*> pending = m_boxes;
+    for (int i = 0; i < pending.size();) {
+        CBoxDoc* box = pending[i];
+        if (box->IsReleasable() && pool.AreLinkingDecksReleasable(box)) {
+            const QList<CObject*>& visited = pool.Visited();
+            pending.removeIf([&](CBoxDoc* b) { return visited.contains(b); });
+            // The released boxes leave this list too, so it never points at a
+            // deleted box.
+            m_boxes.removeIf([&](CBoxDoc* b) { return visited.contains(b); });
+            pool.ReleaseVisited();
+            i = 0;
+        } else {
+            pool.Visited().clear();
+            ++i;
+        }
+    }
+}
+
+int CBoxDocArray::RemoveDuplicates()
+{
+    CWaitCursor wait;
+    bool asking = true;
+    int deleted = 0;
+    bool cancelled = false;
+    for (int i = 0; i < GetSize() && !cancelled; ++i) {
+        CBoxDoc* box = m_boxes[i];
+        CVWordList& entries = *box->GetCardList();
+        for (POSITION pos = entries.GetHeadPosition(); pos && !cancelled;) {
+            POSITION current = pos;
+            auto* entry = static_cast<BoxVWord*>(CObList::GetNext(pos));
+            // The search starts behind the entry: in this box, or at the head
+            // of the next one.
+            int j = i;
+            POSITION from = pos;
+            if (!from) {
+                if (i + 1 >= GetSize())
+                    continue;
+                j = i + 1;
+            }
+            POSITION dup = FindCard(entry->m_pCard, j, from);
+            if (!dup)
+                continue;
+            bool remove = true;
+            if (asking) {
+                wait.Pause();
+                auto* other = static_cast<BoxVWord*>(CObList::GetAt(dup));
+                DuplicateQuestion question;
+                question.message = FormatString(IDS_DUPLICATE_DELETED, {QString::number(i), QString::number(j)});
+                question.front = other->GetText(0);
+                question.back = other->GetText(1);
+                if (other->m_pDeck) {
+                    question.frontFont = other->m_pDeck->GetLogFont(0);
+                    question.backFont = other->m_pDeck->GetLogFont(1);
+                }
+                const int answer = AskDuplicate(question);
+                wait.Resume();
+                if (answer == IDCANCEL) {
+                    cancelled = true;
+                    break;
+                }
+                if (question.doNotAsk)
+                    asking = false;
+                remove = answer == IDOK;
+            }
+            if (remove) {
+                box->RemoveEntryAt(current);
+                ++deleted;
+            }
+        }
+    }
+    wait.Pause();
+    AfxMessageBox(IDS_DUPLICATES_COUNT, MB_OK, {QString::number(deleted)});
+    return deleted;
+}
+
+// ---------------------------------------------------------------------------
+// CBox
+
+void CBox::Serialize(CArchive& ar)
+{
+    auto* versioned = dynamic_cast<CVersionArchive*>(&ar);
+    if (!versioned)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    SerializeProject(*versioned, PoolBoxSource());
+}
+
+void CBox::SerializeProject(CVersionArchive& ar, ProjectBoxSource& source)
+{
+    if (ar.IsStoring())
+        WriteProject(ar, source);
+    else
+        ReadProject(ar, source);
+    m_bModified = false;
+    IsModified();
+}
+
+void CBox::ReadProject(CVersionArchive& ar, ProjectBoxSource& source)
+{
+    ar >> m_strSavedPath;
+    int version = 0;
+    if (!IsFullProjectPath(m_strSavedPath)) {
+        AfxMessageBox(IDS_PROJECT_VERSION_45, MB_OK, {m_strPath});
+        m_boxes.m_strCurrentLocation.clear();
+        m_boxes.m_strSavedLocation.clear();
+    } else {
+        quint16 v;
+        ar >> v;
+        version = v;
+        m_boxes.m_strCurrentLocation = m_strPath;
+        m_boxes.m_strSavedLocation = m_strSavedPath;
+    }
+    ar.m_nVersion = version;
+    m_boxes.SerializeBoxes(ar, source);
+
+    // The oldest versions may end right after the box list.
+    if (ar.BytesRemaining() > 0) {
+        quint16 v;
+        ar >> v;
+        version = v;
+        ar.m_nVersion = version;
+    }
+
+    if (version == 12) {
+        AfxMessageBox(IDS_PROJECT_VERSION_12, MB_OK, {m_strPath});
+        // The pool of these projects lies beside the project file.
+        if (CBoxDoc* pool = source.OpenBox(Version12PoolPath(m_strPath), QString(), QString(), false)) {
+            m_boxes.Remove(pool);
+            m_boxes.InsertAt(0, pool);
+        }
+    }
+
+    m_intervals.assign(size_t(m_boxes.GetSize()), std::nullopt);
+    for (int i = 0; i < m_boxes.GetSize(); ++i) {
+        if ((version == 12 && i > 0) || version > 12) {
+            qint32 seconds;
+            ar >> seconds;
+            m_intervals[size_t(i)] = seconds;
+        } else {
+            m_intervals[size_t(i)] = CAppSettings::GetDefaultInterval(i);
+        }
+    }
+}
+
+void CBox::WriteProject(CVersionArchive& ar, ProjectBoxSource& source)
+{
+    ar.m_nVersion = kVersion;
+    ar << m_strPath << quint16(kVersion);
+    m_boxes.SerializeBoxes(ar, source);
+    ar << quint16(kVersion);
+    for (int i = 0; i < m_boxes.GetSize(); ++i)
+        ar << GetBoxInterval(i);
+}
+
+void CBox::Open(const QString& path)
+{
+    m_strPath = path;
+    try {
+        CDiskFile file(path, CFile::modeRead);
+        CVersionArchive ar(&file, CArchive::load, 4096);
+        ar.m_strFileName = path;
+        Serialize(ar);
+    } catch (const CFileException&) {
+        AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
+        // What was read stays, but nothing in it is a change of the learner's.
+        m_bModified = false;
+    } catch (const CArchiveException&) {
+        AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
+        m_bModified = false;
+    }
+    GetDocPool().CheckDeckLinks();
+}
+
+bool CBox::Save()
+{
+    try {
+        CDiskFile file(m_strPath, CFile::modeCreate | CFile::modeWrite);
+        CVersionArchive ar(&file, CArchive::store, 4096);
+        ar.m_strFileName = m_strPath;
+        Serialize(ar);
+        ar.Close();
+        file.Commit();
+    } catch (const CFileException&) {
+        AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {m_strPath});
+        return false;
+    } catch (const CArchiveException&) {
+        AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {m_strPath});
+        return false;
+    }
+
+    for (CVokDoc* deck : GetDocPool().Decks()) {
+        if (!DeckBelongsTo(deck, m_boxes) || !deck->IsModified())
+            continue;
+        if (!SaveDocumentToOwnPath(deck)) {
+            AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {deck->GetPathName()});
+            return false;
+        }
+    }
+    GetAppSettings().m_strBoxname = m_strPath;
+    return true;
+}
+
+bool CBox::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    switch (AfxMessageBox(IDS_SAVE_PROJECT, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return Save();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBox::AnyProjectDeckModified()
+{
+    for (CVokDoc* deck : GetDocPool().Decks())
+        if (deck->IsModified() && DeckBelongsTo(deck, m_boxes))
+            return true;
+    return false;
+}
+
+bool CBox::IsModified()
+{
+    if (m_bModified)
+        return true;
+    for (CBoxDoc* box : m_boxes.Boxes()) {
+        if (box->IsModified()) {
+            m_bModified = true;
+            return true;
+        }
+    }
+    if (AnyProjectDeckModified())
+        m_bModified = true;
+    return m_bModified;
+}
+
+bool CBox::AddBox(const QString& path)
+{
+    CDocPool& pool = GetDocPool();
+    if (CKadroDoc* known = pool.FindDocument(path, RUNTIME_CLASS(CBoxDoc)))
+        if (m_boxes.IndexOf(static_cast<CBoxDoc*>(known)) >= 0)
+            return false;
+    m_bModified = true;
+    auto* box = static_cast<CBoxDoc*>(pool.OpenDocument(path, QString(), QString(), RUNTIME_CLASS(CBoxDoc), false));
+    if (m_boxes.IndexOf(box) >= 0)
+        return false; // the pool found it under another spelling
+    m_boxes.Add(box);
+    ExtendIntervals();
+    pool.CheckDeckLinks();
+    return true;
+}
+
+bool CBox::DetachBox(const QString& path)
+{
+    m_bModified = true;
+    CBoxDoc* box = nullptr;
+    for (CBoxDoc* b : m_boxes.Boxes()) {
+        if (b->GetPathName() == path) {
+            box = b;
+            break;
+        }
+    }
+    if (!box)
+        return true;
+    if (box->IsModified() && !box->SaveToOwnPath()) {
+        AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {path});
+        return false;
+    }
+    m_boxes.Remove(box);
+    CDocPool& pool = GetDocPool();
+    if (box->IsReleasable() && pool.AreLinkingDecksReleasable(box))
+        pool.ReleaseVisited();
+    else
+        pool.Visited().clear();
+    return true;
+}
+
+void CBox::ExtendIntervals()
+{
+    while (m_intervals.size() < size_t(m_boxes.GetSize()))
+        m_intervals.push_back(CAppSettings::GetDefaultInterval(int(m_intervals.size())));
+}
+
+qint32 CBox::GetBoxInterval(int index)
+{
+    if (index < 0 || index >= m_boxes.GetSize())
+        return 0;
+    ExtendIntervals();
+    std::optional<qint32>& cell = m_intervals[size_t(index)];
+    if (!cell)
+        cell = CAppSettings::GetDefaultInterval(index);
+    return *cell;
+}
+
+void CBox::SetBoxInterval(int index, qint32 seconds)
+{
+    if (index < 0 || index >= m_boxes.GetSize())
+        return;
+    ExtendIntervals();
+    m_intervals[size_t(index)] = seconds;
+    m_boxes[index]->ResetDueCount();
+    m_bModified = true;
+}
+
+int CBox::GetDueCount(int index)
+{
+    CBoxDoc* box = m_boxes.GetAt(index);
+    return box ? box->GetDueCount(GetBoxInterval(index)) : 0;
+}
+
+CBoxDoc* CBox::GetNextBox(const CBoxDoc* box) const
+{
+    const int i = m_boxes.IndexOf(box);
+    return i < 0 ? nullptr : m_boxes.GetAt(i + 1);
+}
