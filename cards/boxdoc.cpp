@@ -93,10 +93,14 @@ void BoxVWord::SerializeInBox(CVersionArchive& ar, CBoxDoc* box)
     } else {
         quint16 kind;
         ar >> kind;
-        QString path;
         if (kind != 0) {
+            QString path;
             ar >> path;
             box->m_deckTable.append(path);
+            box->m_deckDocs.append(nullptr);
+            deck = static_cast<CVokDoc*>(pool.OpenDocument(path, box->GetPathName(), box->m_strSavedBoxPath,
+                                                             RUNTIME_CLASS(CVokDoc), true));
+            box->m_deckDocs.last() = deck;
         } else {
             qint32 index;
             ar >> index;
@@ -107,10 +111,9 @@ void BoxVWord::SerializeInBox(CVersionArchive& ar, CBoxDoc* box)
                 ar >> stamp;
                 AfxThrowUserException();
             }
-            path = box->m_deckTable[index];
+            // The deck of an earlier entry of this file: the pool gave it then.
+            deck = box->m_deckDocs[index];
         }
-        deck = static_cast<CVokDoc*>(pool.OpenDocument(path, box->GetPathName(), box->m_strSavedBoxPath,
-                                                         RUNTIME_CLASS(CVokDoc), true));
     }
 
     // Linking the box is bookkeeping, not an edit: the deck keeps the flag it
@@ -226,6 +229,7 @@ void CBoxDoc::WriteBox(CVersionArchive& ar)
 void CBoxDoc::ResetDeckTable()
 {
     m_deckTable.clear();
+    m_deckDocs.clear();
     m_deckIndex.clear();
 }
 
