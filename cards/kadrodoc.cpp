@@ -3,6 +3,7 @@
 #include "cards/boxlinks.h"
 #include "cards/vword.h"
 #include "cards/vwordlist.h"
+#include "keyboard/keystorage.h"
 #include "platform/doctemplate.h"
 #include "platform/exceptions.h"
 #include "platform/message.h"

@@ -64,7 +64,7 @@ struct CardClassCounts {
 
 class CKadroDoc;
 
-// The windows and dialogs the card commands open. The issue that builds each
+// The windows and dialogs the card commands open. The code that builds each
 // window fills in its entry; an empty entry leaves its command without effect.
 struct CardDocumentUi {
     std::function<void(CKadroDoc*)> showList;           // 32775

@@ -5,9 +5,10 @@
 #include "platform/message.h"
 #include "shell/globals.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
 IMPLEMENT_SERIAL(KeyContent, CObject, 0)
 IMPLEMENT_SERIAL(CKeyStorage, CObList, 0)
@@ -45,15 +46,19 @@ int currentReadVersion() { return t_readContext ? t_readContext->version : CKeyS
 
 bool inRange(qint32 v, qint32 lo, qint32 hi) { return v >= lo && v <= hi; }
 
-bool contains(std::initializer_list<qint32> keys, qint32 vk) { return std::find(keys.begin(), keys.end(), vk) != keys.end(); }
+template <size_t N>
+bool contains(const qint32 (&keys)[N], qint32 vk)
+{
+    return std::find(std::begin(keys), std::end(keys), vk) != std::end(keys);
+}
 
-// The program's own accelerators and standard keys.
-const std::initializer_list<qint32> kReservedCtrlKeys = {
+// The program's own accelerators and standard keys: with Ctrl, alone, with Ctrl+Shift.
+constexpr qint32 kReservedCtrlKeys[] = {
     0x0D, 0x2E, 0x30, 'A', 0x20, 'K', 'C', 'D', 'E', 'F', 'H', 'L', 'N',
     'O',  'Q',  'S',  'V', 'X',  'Z', 'M', 0x73, 0x75, 0x79,
 };
-const std::initializer_list<qint32> kReservedPlainKeys = {0x70, 0x75, 0x79};
-const std::initializer_list<qint32> kReservedCtrlShiftKeys = {'F', 'S', 'B', 'C', 'K', 'U'};
+constexpr qint32 kReservedPlainKeys[] = {0x70, 0x75, 0x79};
+constexpr qint32 kReservedCtrlShiftKeys[] = {'F', 'S', 'B', 'C', 'K', 'U'};
 
 enum : unsigned {
     IDS_SHORTCUT_RESERVED = 35241,
@@ -62,6 +67,21 @@ enum : unsigned {
 };
 
 } // namespace
+
+void ClearObList(CObList& list, bool deleteElements)
+{
+    if (deleteElements) {
+        QSet<CObject*> deleted;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            CObject* o = CObList::GetNext(pos);
+            if (o && !deleted.contains(o)) {
+                deleted.insert(o);
+                delete o;
+            }
+        }
+    }
+    list.RemoveAll();
+}
 
 // ---------------------------------------------------------------------------
 // KeyContent
@@ -182,8 +202,8 @@ void CKeyStorage::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
         ar << qint32(GetCount());
-        for (CObject* o : *this)
-            static_cast<KeyContent*>(o)->SerializeRecord(ar, kFileVersion);
+        for (POSITION pos = GetHeadPosition(); pos;)
+            static_cast<KeyContent*>(GetNext(pos))->SerializeRecord(ar, kFileVersion);
         ar << m_nKeysPerRow << m_x << m_y;
         return;
     }
@@ -267,8 +287,8 @@ KeyContent* CKeyStorage::GetKey(qsizetype index) const { return static_cast<KeyC
 
 KeyContent* CKeyStorage::FindKey(qint32 vk, qint32 code) const
 {
-    for (CObject* o : *this) {
-        auto* key = static_cast<KeyContent*>(o);
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        auto* key = static_cast<KeyContent*>(GetNext(pos));
         if (key->m_nVirtualKey == vk && key->m_nModifierCode == code)
             return key;
     }
@@ -302,9 +322,7 @@ bool CKeyStorage::IsEqual(const CKeyStorage& other) const
 {
     if (GetCount() != other.GetCount())
         return false;
-    POSITION a = GetHeadPosition();
-    POSITION b = other.GetHeadPosition();
-    while (a && b) {
+    for (POSITION a = GetHeadPosition(), b = other.GetHeadPosition(); a && b;) {
         if (!static_cast<KeyContent*>(GetNext(a))->IsEqual(*static_cast<KeyContent*>(GetNext(b))))
             return false;
     }
@@ -319,9 +337,9 @@ void CKeyStorage::CopyFrom(const CKeyStorage& other)
     m_nKeysPerRow = other.m_nKeysPerRow;
     m_x = other.m_x;
     m_y = other.m_y;
-    for (CObject* o : other) {
+    for (POSITION pos = other.GetHeadPosition(); pos;) {
         auto key = std::make_unique<KeyContent>();
-        key->CopyFrom(*static_cast<KeyContent*>(o));
+        key->CopyFrom(*static_cast<KeyContent*>(GetNext(pos)));
         AddTail(key.release());
     }
 }

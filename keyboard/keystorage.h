@@ -64,6 +64,11 @@ public:
     qint32 m_nModifierCode = ModNone;
 };
 
+// Deletes every element of the list through its virtual destructor when
+// `deleteElements` is true (an element that stands in the list twice only once),
+// then empties the list.
+void ClearObList(CObList& list, bool deleteElements);
+
 class CKeyStorage : public CObList {
     DECLARE_SERIAL(CKeyStorage)
 public:
@@ -94,6 +99,7 @@ public:
     QString GetPathName() const { return m_strPath; }
     void SetPathName(const QString& path) { m_strPath = path; }
 
+    // The key at 0-based `index`, or null.
     KeyContent* GetKey(qsizetype index) const;
     // The first key with this shortcut, or null.
     KeyContent* FindKey(qint32 virtualKey, qint32 modifierCode) const;

@@ -17,17 +17,6 @@ bool IsUnderlined(const QTextCharFormat& f)
     return f.fontUnderline() || f.underlineStyle() != QTextCharFormat::NoUnderline;
 }
 
-QString FamilyOf(const QTextCharFormat& f)
-{
-    const QVariant fams = f.property(QTextFormat::FontFamilies);
-    if (fams.isValid()) {
-        const QStringList list = fams.toStringList();
-        if (!list.isEmpty())
-            return list.first();
-    }
-    return QString();
-}
-
 void SetFamily(QTextCharFormat& f, const QString& family) { f.setFontFamilies(QStringList{family}); }
 
 qint32 OffsetOf(const QTextCharFormat& f)
@@ -36,6 +25,14 @@ qint32 OffsetOf(const QTextCharFormat& f)
 }
 
 } // namespace
+
+QString FormatFaceName(const QTextCharFormat& f)
+{
+    const QStringList list = f.property(QTextFormat::FontFamilies).toStringList();
+    if (!list.isEmpty() && !list.first().isEmpty())
+        return list.first();
+    return f.property(QTextFormat::FontFamily).toString();
+}
 
 void MergeCharFormat(QTextCharFormat& f, const CHARFORMAT& cf)
 {
@@ -91,7 +88,9 @@ QTextCharFormat ToTextCharFormat(const CHARFORMAT& cf)
     return f;
 }
 
-CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
+namespace {
+
+CHARFORMAT FromFormat(const QTextCharFormat& f, quint32 mask, const QFont& def)
 {
     CHARFORMAT cf;
     cf.dwMask = mask;
@@ -113,16 +112,15 @@ CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
         cf.crTextColor = RGB(c.red(), c.green(), c.blue());
     }
     cf.dwEffects = e;
-    QString family = FamilyOf(f);
+    QString family = FormatFaceName(f);
     double points = f.fontPointSize();
     if (family.isEmpty() || points <= 0) {
-        const QFont def = QGuiApplication::font();
         if (family.isEmpty())
             family = def.family();
         if (points <= 0)
             points = def.pointSizeF() > 0 ? def.pointSizeF() : 10.0;
     }
-    cf.yHeight = qint32(std::lround(points * 20.0));
+    cf.yHeight = qint32(std::lround(std::clamp(points * 20.0, 0.0, 1e6)));
     cf.yOffset = OffsetOf(f);
     cf.bCharSet = quint8(f.intProperty(kCharSetProperty));
     cf.bPitchAndFamily = quint8(f.intProperty(kPitchFamilyProperty));
@@ -130,41 +128,58 @@ CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
     return cf;
 }
 
+} // namespace
+
+CHARFORMAT FromTextCharFormat(const QTextCharFormat& f, quint32 mask)
+{
+    return FromFormat(f, mask, QGuiApplication::font());
+}
+
 namespace {
 
-// Calls fn(format) for the format of every character range of the selection.
+// Calls fn(format) for the format of every text range of the selection. Pictures
+// count only when the selection holds nothing else.
 template <typename Fn>
 void ForEachFormat(const QTextCursor& c, Fn fn)
 {
     const int start = c.selectionStart();
     const int end = c.selectionEnd();
     const QTextDocument* doc = c.document();
+    QList<QTextCharFormat> pictures;
+    bool text = false;
     for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
-        bool any = false;
+        // Paragraph marks are not fragments: an empty paragraph adds nothing.
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             if (frag.position() + frag.length() <= start || frag.position() >= end)
                 continue;
+            if (frag.charFormat().isImageFormat()) {
+                if (!text)
+                    pictures.append(frag.charFormat());
+                continue;
+            }
+            text = true;
             fn(frag.charFormat());
-            any = true;
         }
-        // An empty paragraph inside the selection has no characters but its mark;
-        // the mark carries no format the user can see, so it does not count.
-        (void)any;
     }
+    if (!text)
+        for (const QTextCharFormat& f : pictures)
+            fn(f);
 }
 
 } // namespace
 
 CHARFORMAT SelectionCharFormat(const QTextCursor& c)
 {
+    // Properties a format leaves unset come from the document's default font.
+    const QFont def = c.document() ? c.document()->defaultFont() : QGuiApplication::font();
     if (!c.hasSelection())
-        return FromTextCharFormat(c.charFormat(), CFM_ALL);
+        return FromFormat(c.charFormat(), CFM_ALL, def);
     bool first = true;
     CHARFORMAT result;
     quint32 mask = CFM_ALL;
     ForEachFormat(c, [&](const QTextCharFormat& f) {
-        const CHARFORMAT cf = FromTextCharFormat(f, CFM_ALL);
+        const CHARFORMAT cf = FromFormat(f, CFM_ALL, def);
         if (first) {
             result = cf;
             first = false;
@@ -193,7 +208,7 @@ CHARFORMAT SelectionCharFormat(const QTextCursor& c)
             mask &= ~CFM_FACE;
     });
     if (first)
-        return FromTextCharFormat(c.charFormat(), CFM_ALL);
+        return FromFormat(c.charFormat(), CFM_ALL, def);
     result.dwMask = mask;
     return result;
 }

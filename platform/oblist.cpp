@@ -1,8 +1,5 @@
 #include "platform/oblist.h"
 
-#include "platform/archive.h"
-
-#include <QSet>
 
 IMPLEMENT_DYNAMIC(CObList, CObject)
 
@@ -156,32 +153,3 @@ CObject* GetNextOfKind(POSITION& pos, const CRuntimeClass* cls)
     return nullptr;
 }
 
-void CObList::Serialize(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(quint32(GetCount()));
-        for (CObject* o : *this)
-            ar.WriteObject(o);
-        return;
-    }
-    const quint32 count = ar.ReadCount();
-    for (quint32 i = 0; i < count; ++i) {
-        // Each element takes at least its two-byte tag.
-        ar.EnsureAvailable(2);
-        AddTail(ar.ReadObject(nullptr));
-    }
-}
-
-void ClearObList(CObList& list, bool deleteElements)
-{
-    if (deleteElements) {
-        QSet<CObject*> seen;
-        for (CObject* o : list) {
-            if (o && !seen.contains(o)) {
-                seen.insert(o);
-                delete o;
-            }
-        }
-    }
-    list.RemoveAll();
-}

@@ -4,7 +4,7 @@
 // Positions are the list's nodes: they stay valid while their element is in the
 // list, whatever else is inserted or removed, and walking code steps along them
 // directly. The list never owns its elements; destroying or emptying it frees only
-// its nodes, and ClearObList deletes the elements when asked.
+// its nodes.
 #include "platform/object.h"
 
 #include <QtGlobal>
@@ -62,10 +62,6 @@ public:
     // The node at 0-based `index`, or null. Walks the list.
     POSITION FindIndex(qsizetype index) const;
 
-    // The framework's object-list form: the count, then each element as a tagged
-    // object. Reading appends; any registered class is accepted.
-    void Serialize(CArchive& ar) override;
-
     // Range-for over the elements, head to tail.
     class const_iterator {
     public:
@@ -118,12 +114,3 @@ T* GetNextOfKind(POSITION& pos)
     return static_cast<T*>(GetNextOfKind(pos, T::GetThisClass()));
 }
 
-// Deletes every element through its virtual destructor when `deleteElements` is
-// true (an element that stands in the list twice is deleted once), then empties
-// the list.
-void ClearObList(CObList& list, bool deleteElements);
-inline void ClearObList(CObList* list, bool deleteElements)
-{
-    if (list)
-        ClearObList(*list, deleteElements);
-}

@@ -19,6 +19,9 @@ enum : int {
     // QByteArray: the PNG bytes the picture was read from, so an unchanged picture
     // is written back without re-encoding.
     kRtfPngDataProperty = QTextFormat::UserProperty + 0x4b02,
+    // QSizeF: the size a kept group was shown at when it was read. When the picture
+    // has been scaled since, the writer puts the new scale into the group.
+    kRtfRawShownSizeProperty = QTextFormat::UserProperty + 0x4b03,
 };
 
 // Adds the image to the document's resources under a fresh name and returns the

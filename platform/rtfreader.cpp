@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -95,7 +97,10 @@ public:
         }
         if (!it->second)
             return DecodeCp1252(bytes);
-        return it->second->decode(bytes);
+        QString out = it->second->decode(bytes);
+        // A decoder marks bytes it cannot map with a control character.
+        out.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0xFFFC; });
+        return out;
     }
 
 private:
@@ -153,12 +158,12 @@ QImage DecodeDib(const QByteArray& dib)
     height = std::llabs(height);
     if (width <= 0 || height <= 0 || bitCount <= 0 || bitCount > 32)
         return QImage();
+    if (width * height > qint64(kMaxImageMegabytes) * 1024 * 1024 / 4)
+        return QImage();
     // Uncompressed bits must be there; this keeps a damaged header from asking
     // for a huge image.
     const qint64 stride = ((width * bitCount + 31) / 32) * 4;
     if (compression == 0 && stride * height > dib.size())
-        return QImage();
-    if (width * height > qint64(kMaxImageMegabytes) * 1024 * 1024 / 4)
         return QImage();
     qint64 paletteEntries = 0;
     if (bitCount <= 8)
@@ -169,6 +174,8 @@ QImage DecodeDib(const QByteArray& dib)
     if (headerSize == 40 && (compression == 3 || compression == 6))
         palette += compression == 3 ? 12 : 16;
     const qint64 offset = 14 + headerSize + palette;
+    if (offset > 14 + dib.size())
+        return QImage();
     QByteArray file;
     file.reserve(dib.size() + 14);
     file.append("BM", 2);
@@ -216,6 +223,386 @@ QImage DecodeDdb(const Picture& pic)
 
 // ---------------------------------------------------------------- reader state
 
+// ---------------------------------------------------------------- control words
+
+enum class Kw : int {
+    unknown,
+    k_aftncn,
+    k_aftnsep,
+    k_aftnsepc,
+    k_annotation,
+    k_ansi,
+    k_ansicpg,
+    k_atnauthor,
+    k_atnid,
+    k_author,
+    k_b,
+    k_bin,
+    k_bkmkend,
+    k_bkmkstart,
+    k_blipuid,
+    k_blue,
+    k_bullet,
+    k_buptim,
+    k_category,
+    k_cell,
+    k_cf,
+    k_colorschememapping,
+    k_colortbl,
+    k_comment,
+    k_company,
+    k_cpg,
+    k_creatim,
+    k_datastore,
+    k_deff,
+    k_dibitmap,
+    k_dn,
+    k_doccomm,
+    k_docvar,
+    k_emdash,
+    k_emfblip,
+    k_emspace,
+    k_endash,
+    k_enspace,
+    k_f,
+    k_falt,
+    k_fchars,
+    k_fcharset,
+    k_fdecor,
+    k_filetbl,
+    k_fldinst,
+    k_fldrslt,
+    k_fmodern,
+    k_fnil,
+    k_fontemb,
+    k_fontfile,
+    k_fonttbl,
+    k_footer,
+    k_footerf,
+    k_footerl,
+    k_footerr,
+    k_footnote,
+    k_fprq,
+    k_froman,
+    k_fs,
+    k_fscript,
+    k_fswiss,
+    k_ftncn,
+    k_ftnsep,
+    k_ftnsepc,
+    k_generator,
+    k_green,
+    k_header,
+    k_headerf,
+    k_headerl,
+    k_headerr,
+    k_hlinkbase,
+    k_i,
+    k_info,
+    k_jpegblip,
+    k_keywords,
+    k_latentstyles,
+    k_lchars,
+    k_ldblquote,
+    k_line,
+    k_listoverridetable,
+    k_listpicture,
+    k_listtable,
+    k_lquote,
+    k_ltrmark,
+    k_mac,
+    k_macpict,
+    k_manager,
+    k_mmathPr,
+    k_nestcell,
+    k_nestrow,
+    k_nonshppict,
+    k_nosupersub,
+    k_objclass,
+    k_objdata,
+    k_object,
+    k_objh,
+    k_objname,
+    k_objscalex,
+    k_objscaley,
+    k_objw,
+    k_operator,
+    k_page,
+    k_panose,
+    k_par,
+    k_passwordhash,
+    k_pc,
+    k_pca,
+    k_pgdsctbl,
+    k_pgptbl,
+    k_pich,
+    k_pichgoal,
+    k_picprop,
+    k_picscalex,
+    k_picscaley,
+    k_pict,
+    k_picw,
+    k_picwgoal,
+    k_plain,
+    k_pmmetafile,
+    k_pn,
+    k_pngblip,
+    k_pnseclvl,
+    k_printim,
+    k_private,
+    k_protusertbl,
+    k_qmspace,
+    k_rdblquote,
+    k_red,
+    k_result,
+    k_revtbl,
+    k_revtim,
+    k_row,
+    k_rquote,
+    k_rsidtbl,
+    k_rtlmark,
+    k_rxe,
+    k_sect,
+    k_shpinst,
+    k_shppict,
+    k_shprslt,
+    k_strike,
+    k_striked,
+    k_stylesheet,
+    k_sub,
+    k_subject,
+    k_super,
+    k_tab,
+    k_tc,
+    k_template,
+    k_themedata,
+    k_title,
+    k_txe,
+    k_u,
+    k_uc,
+    k_ul,
+    k_uld,
+    k_uldash,
+    k_uldashd,
+    k_uldashdd,
+    k_uldb,
+    k_ulhwave,
+    k_ulldash,
+    k_ulnone,
+    k_ulth,
+    k_ulthd,
+    k_ulthdash,
+    k_ulw,
+    k_ulwave,
+    k_up,
+    k_userprops,
+    k_wbitmap,
+    k_wbmbitspixel,
+    k_wbmwidthbytes,
+    k_wgrffmtfilter,
+    k_wmetafile,
+    k_xe,
+    k_xform,
+    k_xmlnstbl,
+    k_zwj,
+    k_zwnj,
+};
+
+struct KwInfo {
+    Kw kw = Kw::unknown;
+    char16_t named = 0; // the character a named-character word stands for
+    bool skip = false;  // a destination whose content is not text
+};
+
+// Control words are looked up once each; comparing strings one by one is slow.
+const KwInfo& Lookup(std::string_view word)
+{
+    static const std::unordered_map<std::string_view, KwInfo> table = {
+        {"aftncn", {Kw::k_aftncn, 0, true}},
+        {"aftnsep", {Kw::k_aftnsep, 0, true}},
+        {"aftnsepc", {Kw::k_aftnsepc, 0, true}},
+        {"annotation", {Kw::k_annotation, 0, true}},
+        {"ansi", {Kw::k_ansi, 0, false}},
+        {"ansicpg", {Kw::k_ansicpg, 0, false}},
+        {"atnauthor", {Kw::k_atnauthor, 0, true}},
+        {"atnid", {Kw::k_atnid, 0, true}},
+        {"author", {Kw::k_author, 0, true}},
+        {"b", {Kw::k_b, 0, false}},
+        {"bin", {Kw::k_bin, 0, false}},
+        {"bkmkend", {Kw::k_bkmkend, 0, true}},
+        {"bkmkstart", {Kw::k_bkmkstart, 0, true}},
+        {"blipuid", {Kw::k_blipuid, 0, true}},
+        {"blue", {Kw::k_blue, 0, false}},
+        {"bullet", {Kw::k_bullet, 0x2022, false}},
+        {"buptim", {Kw::k_buptim, 0, true}},
+        {"category", {Kw::k_category, 0, true}},
+        {"cell", {Kw::k_cell, u'\t', false}},
+        {"cf", {Kw::k_cf, 0, false}},
+        {"colorschememapping", {Kw::k_colorschememapping, 0, true}},
+        {"colortbl", {Kw::k_colortbl, 0, false}},
+        {"comment", {Kw::k_comment, 0, true}},
+        {"company", {Kw::k_company, 0, true}},
+        {"cpg", {Kw::k_cpg, 0, false}},
+        {"creatim", {Kw::k_creatim, 0, true}},
+        {"datastore", {Kw::k_datastore, 0, true}},
+        {"deff", {Kw::k_deff, 0, false}},
+        {"dibitmap", {Kw::k_dibitmap, 0, false}},
+        {"dn", {Kw::k_dn, 0, false}},
+        {"doccomm", {Kw::k_doccomm, 0, true}},
+        {"docvar", {Kw::k_docvar, 0, true}},
+        {"emdash", {Kw::k_emdash, 0x2014, false}},
+        {"emfblip", {Kw::k_emfblip, 0, false}},
+        {"emspace", {Kw::k_emspace, 0x2003, false}},
+        {"endash", {Kw::k_endash, 0x2013, false}},
+        {"enspace", {Kw::k_enspace, 0x2002, false}},
+        {"f", {Kw::k_f, 0, false}},
+        {"falt", {Kw::k_falt, 0, true}},
+        {"fchars", {Kw::k_fchars, 0, true}},
+        {"fcharset", {Kw::k_fcharset, 0, false}},
+        {"fdecor", {Kw::k_fdecor, 0, false}},
+        {"filetbl", {Kw::k_filetbl, 0, true}},
+        {"fldinst", {Kw::k_fldinst, 0, true}},
+        {"fldrslt", {Kw::k_fldrslt, 0, false}},
+        {"fmodern", {Kw::k_fmodern, 0, false}},
+        {"fnil", {Kw::k_fnil, 0, false}},
+        {"fontemb", {Kw::k_fontemb, 0, true}},
+        {"fontfile", {Kw::k_fontfile, 0, true}},
+        {"fonttbl", {Kw::k_fonttbl, 0, false}},
+        {"footer", {Kw::k_footer, 0, true}},
+        {"footerf", {Kw::k_footerf, 0, true}},
+        {"footerl", {Kw::k_footerl, 0, true}},
+        {"footerr", {Kw::k_footerr, 0, true}},
+        {"footnote", {Kw::k_footnote, 0, true}},
+        {"fprq", {Kw::k_fprq, 0, false}},
+        {"froman", {Kw::k_froman, 0, false}},
+        {"fs", {Kw::k_fs, 0, false}},
+        {"fscript", {Kw::k_fscript, 0, false}},
+        {"fswiss", {Kw::k_fswiss, 0, false}},
+        {"ftncn", {Kw::k_ftncn, 0, true}},
+        {"ftnsep", {Kw::k_ftnsep, 0, true}},
+        {"ftnsepc", {Kw::k_ftnsepc, 0, true}},
+        {"generator", {Kw::k_generator, 0, true}},
+        {"green", {Kw::k_green, 0, false}},
+        {"header", {Kw::k_header, 0, true}},
+        {"headerf", {Kw::k_headerf, 0, true}},
+        {"headerl", {Kw::k_headerl, 0, true}},
+        {"headerr", {Kw::k_headerr, 0, true}},
+        {"hlinkbase", {Kw::k_hlinkbase, 0, true}},
+        {"i", {Kw::k_i, 0, false}},
+        {"info", {Kw::k_info, 0, true}},
+        {"jpegblip", {Kw::k_jpegblip, 0, false}},
+        {"keywords", {Kw::k_keywords, 0, true}},
+        {"latentstyles", {Kw::k_latentstyles, 0, true}},
+        {"lchars", {Kw::k_lchars, 0, true}},
+        {"ldblquote", {Kw::k_ldblquote, 0x201C, false}},
+        {"line", {Kw::k_line, 0x2028, false}},
+        {"listoverridetable", {Kw::k_listoverridetable, 0, true}},
+        {"listpicture", {Kw::k_listpicture, 0, true}},
+        {"listtable", {Kw::k_listtable, 0, true}},
+        {"lquote", {Kw::k_lquote, 0x2018, false}},
+        {"ltrmark", {Kw::k_ltrmark, 0x200E, false}},
+        {"mac", {Kw::k_mac, 0, false}},
+        {"macpict", {Kw::k_macpict, 0, false}},
+        {"manager", {Kw::k_manager, 0, true}},
+        {"mmathPr", {Kw::k_mmathPr, 0, true}},
+        {"nestcell", {Kw::k_nestcell, u'\t', false}},
+        {"nestrow", {Kw::k_nestrow, 0, false}},
+        {"nonshppict", {Kw::k_nonshppict, 0, true}},
+        {"nosupersub", {Kw::k_nosupersub, 0, false}},
+        {"objclass", {Kw::k_objclass, 0, true}},
+        {"objdata", {Kw::k_objdata, 0, true}},
+        {"object", {Kw::k_object, 0, false}},
+        {"objh", {Kw::k_objh, 0, false}},
+        {"objname", {Kw::k_objname, 0, true}},
+        {"objscalex", {Kw::k_objscalex, 0, false}},
+        {"objscaley", {Kw::k_objscaley, 0, false}},
+        {"objw", {Kw::k_objw, 0, false}},
+        {"operator", {Kw::k_operator, 0, true}},
+        {"page", {Kw::k_page, 0, false}},
+        {"panose", {Kw::k_panose, 0, true}},
+        {"par", {Kw::k_par, 0, false}},
+        {"passwordhash", {Kw::k_passwordhash, 0, true}},
+        {"pc", {Kw::k_pc, 0, false}},
+        {"pca", {Kw::k_pca, 0, false}},
+        {"pgdsctbl", {Kw::k_pgdsctbl, 0, true}},
+        {"pgptbl", {Kw::k_pgptbl, 0, true}},
+        {"pich", {Kw::k_pich, 0, false}},
+        {"pichgoal", {Kw::k_pichgoal, 0, false}},
+        {"picprop", {Kw::k_picprop, 0, true}},
+        {"picscalex", {Kw::k_picscalex, 0, false}},
+        {"picscaley", {Kw::k_picscaley, 0, false}},
+        {"pict", {Kw::k_pict, 0, false}},
+        {"picw", {Kw::k_picw, 0, false}},
+        {"picwgoal", {Kw::k_picwgoal, 0, false}},
+        {"plain", {Kw::k_plain, 0, false}},
+        {"pmmetafile", {Kw::k_pmmetafile, 0, false}},
+        {"pn", {Kw::k_pn, 0, true}},
+        {"pngblip", {Kw::k_pngblip, 0, false}},
+        {"pnseclvl", {Kw::k_pnseclvl, 0, true}},
+        {"printim", {Kw::k_printim, 0, true}},
+        {"private", {Kw::k_private, 0, true}},
+        {"protusertbl", {Kw::k_protusertbl, 0, true}},
+        {"qmspace", {Kw::k_qmspace, 0x2005, false}},
+        {"rdblquote", {Kw::k_rdblquote, 0x201D, false}},
+        {"red", {Kw::k_red, 0, false}},
+        {"result", {Kw::k_result, 0, false}},
+        {"revtbl", {Kw::k_revtbl, 0, true}},
+        {"revtim", {Kw::k_revtim, 0, true}},
+        {"row", {Kw::k_row, 0, false}},
+        {"rquote", {Kw::k_rquote, 0x2019, false}},
+        {"rsidtbl", {Kw::k_rsidtbl, 0, true}},
+        {"rtlmark", {Kw::k_rtlmark, 0x200F, false}},
+        {"rxe", {Kw::k_rxe, 0, true}},
+        {"sect", {Kw::k_sect, 0, false}},
+        {"shpinst", {Kw::k_shpinst, 0, true}},
+        {"shppict", {Kw::k_shppict, 0, false}},
+        {"shprslt", {Kw::k_shprslt, 0, false}},
+        {"strike", {Kw::k_strike, 0, false}},
+        {"striked", {Kw::k_striked, 0, false}},
+        {"stylesheet", {Kw::k_stylesheet, 0, true}},
+        {"sub", {Kw::k_sub, 0, false}},
+        {"subject", {Kw::k_subject, 0, true}},
+        {"super", {Kw::k_super, 0, false}},
+        {"tab", {Kw::k_tab, u'\t', false}},
+        {"tc", {Kw::k_tc, 0, true}},
+        {"template", {Kw::k_template, 0, true}},
+        {"themedata", {Kw::k_themedata, 0, true}},
+        {"title", {Kw::k_title, 0, true}},
+        {"txe", {Kw::k_txe, 0, true}},
+        {"u", {Kw::k_u, 0, false}},
+        {"uc", {Kw::k_uc, 0, false}},
+        {"ul", {Kw::k_ul, 0, false}},
+        {"uld", {Kw::k_uld, 0, false}},
+        {"uldash", {Kw::k_uldash, 0, false}},
+        {"uldashd", {Kw::k_uldashd, 0, false}},
+        {"uldashdd", {Kw::k_uldashdd, 0, false}},
+        {"uldb", {Kw::k_uldb, 0, false}},
+        {"ulhwave", {Kw::k_ulhwave, 0, false}},
+        {"ulldash", {Kw::k_ulldash, 0, false}},
+        {"ulnone", {Kw::k_ulnone, 0, false}},
+        {"ulth", {Kw::k_ulth, 0, false}},
+        {"ulthd", {Kw::k_ulthd, 0, false}},
+        {"ulthdash", {Kw::k_ulthdash, 0, false}},
+        {"ulw", {Kw::k_ulw, 0, false}},
+        {"ulwave", {Kw::k_ulwave, 0, false}},
+        {"up", {Kw::k_up, 0, false}},
+        {"userprops", {Kw::k_userprops, 0, true}},
+        {"wbitmap", {Kw::k_wbitmap, 0, false}},
+        {"wbmbitspixel", {Kw::k_wbmbitspixel, 0, false}},
+        {"wbmwidthbytes", {Kw::k_wbmwidthbytes, 0, false}},
+        {"wgrffmtfilter", {Kw::k_wgrffmtfilter, 0, true}},
+        {"wmetafile", {Kw::k_wmetafile, 0, false}},
+        {"xe", {Kw::k_xe, 0, true}},
+        {"xform", {Kw::k_xform, 0, true}},
+        {"xmlnstbl", {Kw::k_xmlnstbl, 0, true}},
+        {"zwj", {Kw::k_zwj, 0x200D, false}},
+        {"zwnj", {Kw::k_zwnj, 0x200C, false}},
+    };
+    static const KwInfo none;
+    const auto it = table.find(word);
+    return it == table.end() ? none : it->second;
+}
+
 enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Object, ObjResult };
 
 struct CharProps {
@@ -234,6 +621,7 @@ struct GroupState {
     CharProps props;
     int uc = 1;
     qsizetype start = 0; // offset of the group's '{'
+    bool hadText = false; // text or a group came in this group itself
 };
 
 struct FontEntry {
@@ -263,7 +651,7 @@ public:
 
 private:
     // input
-    void ControlWord(const QByteArray& word, bool hasParam, int param);
+    void ControlWord(std::string_view word, bool hasParam, int param);
     void ControlSymbol(char c);
     void TextByte(char c);
     void OpenGroup();
@@ -282,10 +670,14 @@ private:
     void EmitImage(const QImage& image, double w, double h, const QByteArray& raw, const QByteArray& png);
     void FinishPicture(int missingBraces = 0);
     void FinishObject(qsizetype end, int missingBraces);
+    void FontNameBytes();
     void FinishFontEntry();
+    bool TakesFallback() const { return m_stack.back().dest == Dest::Text || m_stack.back().dest == Dest::FontTable; }
     bool SkippingFallback();
 
     GroupState& St() { return m_stack.back(); }
+    // A group inside the document's group that holds no text and no group so far.
+    bool KeepableGroup() const { return m_stack.size() >= 3 && !m_stack.back().hadText; }
 
     const QByteArray& m_in;
     qsizetype m_pos = 0;
@@ -301,14 +693,16 @@ private:
     int m_defaultFont = 0;
     std::map<int, FontEntry> m_fonts;
     int m_fontEntry = -1;
-    QByteArray m_fontName;
+    QByteArray m_fontName; // bytes not yet decoded
+    QString m_fontNameText;
     std::vector<std::optional<QColor>> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
     std::optional<Picture> m_pict;
     ObjectState m_object;
 
-    Decoders m_decoders;
+    // Making a decoder is costly; one set serves every read of this thread.
+    static thread_local Decoders m_decoders;
     QByteArray m_bytes;
     int m_bytesCp = 0;
     QString m_run;
@@ -318,6 +712,8 @@ private:
     CharProps m_pendingParProps;
     bool m_emittedAnything = false;
 };
+
+thread_local Decoders Reader::m_decoders;
 
 int Reader::CodePageOf(const CharProps& p) const
 {
@@ -391,6 +787,7 @@ static inline bool SameRun(bool have, const CharProps& a, const CharProps& b) { 
 
 void Reader::AddByte(char c)
 {
+    St().hadText = true;
     const CharProps& p = St().props;
     if (!SameRun(m_haveRun, m_runProps, p)) {
         FlushRun();
@@ -406,6 +803,7 @@ void Reader::AddByte(char c)
 
 void Reader::AddChars(const QString& s)
 {
+    St().hadText = true;
     const CharProps& p = St().props;
     if (!SameRun(m_haveRun, m_runProps, p)) {
         FlushRun();
@@ -430,6 +828,7 @@ void Reader::EmitPending()
 
 void Reader::Paragraph()
 {
+    St().hadText = true;
     FlushRun();
     EmitPending();
     m_pendingPar = true;
@@ -441,8 +840,10 @@ void Reader::EmitImage(const QImage& image, double w, double h, const QByteArray
     FlushRun();
     EmitPending();
     QTextImageFormat f = MakeImageFormat(*m_cursor.document(), image, w, h);
-    if (!raw.isEmpty())
+    if (!raw.isEmpty()) {
         f.setProperty(kRtfRawGroupProperty, raw);
+        f.setProperty(kRtfRawShownSizeProperty, QSizeF(f.width(), f.height()));
+    }
     if (!png.isEmpty())
         f.setProperty(kRtfPngDataProperty, png);
     m_cursor.insertImage(f);
@@ -458,16 +859,24 @@ bool Reader::SkippingFallback()
     return false;
 }
 
-void Reader::FinishFontEntry()
+void Reader::FontNameBytes()
 {
     if (m_fontEntry >= 0 && !m_fontName.isEmpty()) {
-        FontEntry& e = m_fonts[m_fontEntry];
+        const FontEntry& e = m_fonts[m_fontEntry];
         int cp = e.codepage ? e.codepage : CodePageForCharset(e.charset);
         if (!cp)
             cp = m_ansiCp;
-        e.name = m_decoders.Decode(cp, m_fontName).trimmed();
+        m_fontNameText += m_decoders.Decode(cp, m_fontName);
     }
     m_fontName.clear();
+}
+
+void Reader::FinishFontEntry()
+{
+    FontNameBytes();
+    if (m_fontEntry >= 0 && !m_fontNameText.isEmpty())
+        m_fonts[m_fontEntry].name = m_fontNameText.trimmed();
+    m_fontNameText.clear();
 }
 
 void Reader::FinishPicture(int missingBraces)
@@ -508,6 +917,8 @@ void Reader::FinishPicture(int missingBraces)
         }
         return;
     }
+    if (image.isNull() && pic.groupStart < 0)
+        return;
     if (image.isNull()) {
         // A picture we cannot show (a metafile, say): a placeholder stands in and
         // the group is kept to be written back as it was.
@@ -555,6 +966,7 @@ void Reader::OpenGroup()
     m_skipFallback = 0;
     GroupState s = St();
     s.start = m_pos;
+    s.hadText = false;
     m_stack.push_back(s);
 }
 
@@ -575,6 +987,7 @@ void Reader::CloseGroup()
     if (closing.dest == Dest::FontTable)
         FinishFontEntry();
     m_stack.pop_back();
+    St().hadText = true; // a group inside counts as content of its own
     if (m_pict && depth == m_pict->depth)
         FinishPicture();
     if (m_object.active && depth == m_object.depth)
@@ -601,6 +1014,8 @@ void Reader::TextByte(char c)
         AddByte(c);
         return;
     case Dest::FontTable:
+        if (SkippingFallback())
+            return;
         if (c == ';') {
             FinishFontEntry();
             m_fontEntry = -1;
@@ -640,41 +1055,13 @@ void Reader::TextByte(char c)
     }
 }
 
-struct NamedChar {
-    const char* word;
-    char16_t ch;
-};
-constexpr NamedChar kNamedChars[] = {
-    {"emdash", 0x2014},  {"endash", 0x2013},    {"emspace", 0x2003}, {"enspace", 0x2002},
-    {"qmspace", 0x2005}, {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},
-    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D},    {"zwnj", 0x200C},
-    {"ltrmark", 0x200E}, {"rtlmark", 0x200F},   {"tab", u'\t'},      {"line", 0x2028},
-    {"cell", u'\t'},     {"nestcell", u'\t'},
-};
-
-// Destinations whose content is not text.
-constexpr const char* kSkipDestinations[] = {
-    "stylesheet", "info",       "header",     "headerl",   "headerr",      "headerf",    "footer",
-    "footerl",    "footerr",    "footerf",    "footnote",  "annotation",   "atnid",      "atnauthor",
-    "objdata",    "objclass",   "objname",    "fldinst",   "themedata",    "colorschememapping",
-    "latentstyles", "datastore", "xmlnstbl",  "listtable", "listoverridetable", "rsidtbl", "generator",
-    "filetbl",    "revtbl",     "pgdsctbl",   "mmathPr",   "nonshppict",   "private",    "template",
-    "userprops",  "docvar",     "xe",         "tc",        "txe",          "rxe",        "ftnsep",
-    "ftnsepc",    "ftncn",      "aftnsep",    "aftnsepc",  "aftncn",       "bkmkstart",  "bkmkend",
-    "shpinst",    "blipuid",    "picprop",    "fonttbl_",  "pnseclvl",     "pn",         "listpicture",
-    "wgrffmtfilter", "passwordhash", "fchars", "lchars",   "pgptbl",       "protusertbl", "xform",
-    "panose",     "falt",       "fontemb",    "fontfile",  "keywords",     "subject",    "title",
-    "author",     "operator",   "comment",    "doccomm",   "company",      "category",   "manager",
-    "hlinkbase",  "revtim",     "creatim",    "printim",   "buptim",
-};
-
 void Reader::ControlSymbol(char c)
 {
     if (c == '*') {
         m_ignorableNext = true;
         return;
     }
-    if (SkippingFallback() && St().dest == Dest::Text)
+    if (TakesFallback() && SkippingFallback())
         return;
     switch (c) {
     case '\\':
@@ -690,46 +1077,49 @@ void Reader::ControlSymbol(char c)
     }
 }
 
-void Reader::ControlWord(const QByteArray& w, bool hasParam, int param)
+void Reader::ControlWord(std::string_view w, bool hasParam, int param)
 {
+    const KwInfo& info = Lookup(w);
+    const Kw k = info.kw;
     const bool ignorable = m_ignorableNext;
     m_ignorableNext = false;
     GroupState& s = St();
 
-    if (w == "bin") {
+    if (k == Kw::k_bin) {
         // The data belongs to this word even when it is a skipped fallback.
         if (m_skipFallback > 0)
             --m_skipFallback;
         Binary(hasParam ? param : 0);
         return;
     }
-    if (s.dest == Dest::Text && SkippingFallback())
+    if (TakesFallback() && SkippingFallback())
         return;
 
     // Destinations.
-    if (w == "fonttbl") {
+    if (k == Kw::k_fonttbl) {
         s.dest = Dest::FontTable;
         return;
     }
-    if (w == "colortbl") {
+    if (k == Kw::k_colortbl) {
         s.dest = Dest::ColorTable;
         m_colors.clear();
         m_red = m_green = m_blue = -1;
         return;
     }
-    if (w == "pict") {
-        if (s.dest == Dest::Skip || m_pict)
+    if (k == Kw::k_pict) {
+        if ((s.dest != Dest::Text && s.dest != Dest::ObjResult) || m_pict)
             return;
         FlushRun();
         Picture pic;
-        pic.groupStart = s.start;
+        // Only a group of its own can be kept and written back whole.
+        pic.groupStart = KeepableGroup() ? s.start : -1;
         pic.depth = int(m_stack.size());
         m_pict = pic;
         s.dest = Dest::Pict;
         return;
     }
-    if (w == "object") {
-        if (s.dest == Dest::Skip || m_object.active || m_pict)
+    if (k == Kw::k_object) {
+        if (s.dest != Dest::Text || m_object.active || m_pict || !KeepableGroup())
             return;
         FlushRun();
         m_object = ObjectState();
@@ -739,98 +1129,101 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int param)
         s.dest = Dest::Object;
         return;
     }
-    if (w == "result") {
+    if (k == Kw::k_result) {
         if (s.dest != Dest::Skip && m_object.active)
             s.dest = Dest::ObjResult;
         return;
     }
-    if (w == "shppict" || w == "shprslt" || w == "fldrslt")
+    if (k == Kw::k_shppict || k == Kw::k_shprslt || k == Kw::k_fldrslt)
         return; // their content is what we show
     if (ignorable) {
         s.dest = Dest::Skip;
         return;
     }
-    for (const char* d : kSkipDestinations) {
-        if (w == d) {
-            s.dest = Dest::Skip;
-            return;
-        }
+    if (info.skip) {
+        s.dest = Dest::Skip;
+        return;
     }
 
     switch (s.dest) {
     case Dest::FontTable:
-        if (w == "f") {
+        if (k == Kw::k_f) {
             FinishFontEntry();
             m_fontEntry = param;
             m_fonts[param];
         } else if (m_fontEntry >= 0) {
             FontEntry& e = m_fonts[m_fontEntry];
-            if (w == "fcharset")
-                e.charset = param;
-            else if (w == "cpg")
+            if (k == Kw::k_fcharset)
+                e.charset = (param >= 0 && param <= 255) ? param : 0;
+            else if (k == Kw::k_cpg)
                 e.codepage = param;
-            else if (w == "fnil")
+            else if (k == Kw::k_fnil)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x00;
-            else if (w == "froman")
+            else if (k == Kw::k_froman)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x10;
-            else if (w == "fswiss")
+            else if (k == Kw::k_fswiss)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x20;
-            else if (w == "fmodern")
+            else if (k == Kw::k_fmodern)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x30;
-            else if (w == "fscript")
+            else if (k == Kw::k_fscript)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x40;
-            else if (w == "fdecor")
+            else if (k == Kw::k_fdecor)
                 e.pitchFamily = (e.pitchFamily & 0x0F) | 0x50;
-            else if (w == "fprq")
+            else if (k == Kw::k_fprq)
                 e.pitchFamily = (e.pitchFamily & 0xF0) | (param & 0x03);
+            else if (k == Kw::k_u) {
+                FontNameBytes();
+                m_fontNameText += QChar(char16_t(param < 0 ? param + 65536 : param));
+                m_skipFallback = s.uc;
+            }
         }
         return;
     case Dest::ColorTable:
-        if (w == "red")
+        if (k == Kw::k_red)
             m_red = param;
-        else if (w == "green")
+        else if (k == Kw::k_green)
             m_green = param;
-        else if (w == "blue")
+        else if (k == Kw::k_blue)
             m_blue = param;
         return;
     case Dest::Pict: {
         Picture& p = *m_pict;
-        if (w == "pngblip")
+        if (k == Kw::k_pngblip)
             p.kind = PictKind::Png;
-        else if (w == "jpegblip")
+        else if (k == Kw::k_jpegblip)
             p.kind = PictKind::Jpeg;
-        else if (w == "dibitmap")
+        else if (k == Kw::k_dibitmap)
             p.kind = PictKind::Dib;
-        else if (w == "wbitmap")
+        else if (k == Kw::k_wbitmap)
             p.kind = PictKind::Ddb;
-        else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "pmmetafile")
+        else if (k == Kw::k_wmetafile || k == Kw::k_emfblip || k == Kw::k_macpict || k == Kw::k_pmmetafile)
             p.kind = PictKind::Other;
-        else if (w == "picw")
+        else if (k == Kw::k_picw)
             p.picw = param;
-        else if (w == "pich")
+        else if (k == Kw::k_pich)
             p.pich = param;
-        else if (w == "picwgoal")
+        else if (k == Kw::k_picwgoal)
             p.goalw = param;
-        else if (w == "pichgoal")
+        else if (k == Kw::k_pichgoal)
             p.goalh = param;
-        else if (w == "picscalex")
+        else if (k == Kw::k_picscalex)
             p.scalex = param;
-        else if (w == "picscaley")
+        else if (k == Kw::k_picscaley)
             p.scaley = param;
-        else if (w == "wbmbitspixel")
+        else if (k == Kw::k_wbmbitspixel)
             p.bitsPixel = param;
-        else if (w == "wbmwidthbytes")
+        else if (k == Kw::k_wbmwidthbytes)
             p.widthBytes = param;
         return;
     }
     case Dest::Object:
-        if (w == "objw")
+        if (k == Kw::k_objw)
             m_object.objw = param;
-        else if (w == "objh")
+        else if (k == Kw::k_objh)
             m_object.objh = param;
-        else if (w == "objscalex")
+        else if (k == Kw::k_objscalex)
             m_object.scalex = param;
-        else if (w == "objscaley")
+        else if (k == Kw::k_objscaley)
             m_object.scaley = param;
         return;
     case Dest::Skip:
@@ -839,85 +1232,82 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int param)
     }
 
     // Document settings.
-    if (w == "ansicpg") {
+    if (k == Kw::k_ansicpg) {
         if (param > 0)
             m_ansiCp = param;
         return;
     }
-    if (w == "ansi") {
+    if (k == Kw::k_ansi) {
         m_ansiCp = 1252;
         return;
     }
-    if (w == "mac") {
+    if (k == Kw::k_mac) {
         m_ansiCp = 10000;
         return;
     }
-    if (w == "pc") {
+    if (k == Kw::k_pc) {
         m_ansiCp = 437;
         return;
     }
-    if (w == "pca") {
+    if (k == Kw::k_pca) {
         m_ansiCp = 850;
         return;
     }
-    if (w == "deff") {
+    if (k == Kw::k_deff) {
         m_defaultFont = param;
         return;
     }
 
     CharProps& p = s.props;
     const bool on = !hasParam || param != 0;
-    if (w == "plain") {
+    if (k == Kw::k_plain) {
         p = CharProps();
-    } else if (w == "b") {
+    } else if (k == Kw::k_b) {
         p.bold = on;
-    } else if (w == "i") {
+    } else if (k == Kw::k_i) {
         p.italic = on;
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "uldashd" ||
-               w == "uldashdd" || w == "ulth" || w == "ulwave" || w == "ulhwave" || w == "ulldash" ||
-               w == "ulthd" || w == "ulthdash") {
+    } else if (k == Kw::k_ul || k == Kw::k_uld || k == Kw::k_uldb || k == Kw::k_ulw || k == Kw::k_uldash || k == Kw::k_uldashd ||
+               k == Kw::k_uldashdd || k == Kw::k_ulth || k == Kw::k_ulwave || k == Kw::k_ulhwave || k == Kw::k_ulldash ||
+               k == Kw::k_ulthd || k == Kw::k_ulthdash) {
         p.underline = on;
-    } else if (w == "ulnone") {
+    } else if (k == Kw::k_ulnone) {
         p.underline = false;
-    } else if (w == "strike" || w == "striked") {
+    } else if (k == Kw::k_strike || k == Kw::k_striked) {
         p.strike = on;
-    } else if (w == "f") {
+    } else if (k == Kw::k_f) {
         p.font = param;
-    } else if (w == "fs") {
+    } else if (k == Kw::k_fs) {
         if (hasParam && param > 0 && param <= 3276)
             p.fs = param;
-    } else if (w == "cf") {
+    } else if (k == Kw::k_cf) {
         p.color = std::max(0, param);
-    } else if (w == "up") {
+    } else if (k == Kw::k_up) {
         p.offset = hasParam ? std::clamp(param, -3276, 3276) : 6;
-    } else if (w == "dn") {
+    } else if (k == Kw::k_dn) {
         p.offset = -(hasParam ? std::clamp(param, -3276, 3276) : 6);
-    } else if (w == "super") {
+    } else if (k == Kw::k_super) {
         p.script = 1;
         p.offset = 0;
-    } else if (w == "sub") {
+    } else if (k == Kw::k_sub) {
         p.script = -1;
         p.offset = 0;
-    } else if (w == "nosupersub") {
+    } else if (k == Kw::k_nosupersub) {
         p.script = 0;
         p.offset = 0;
-    } else if (w == "uc") {
+    } else if (k == Kw::k_uc) {
         s.uc = std::clamp(hasParam ? param : 1, 0, kMaxUnicodeSkip);
-    } else if (w == "u") {
-        int v = param;
-        if (v < 0)
-            v += 65536;
-        AddChars(QString(QChar(char16_t(v & 0xFFFF))));
+    } else if (k == Kw::k_u) {
+        const char16_t v = char16_t(param & 0xFFFF); // negative values count from 65536
+        if (v == 0x2029)
+            Paragraph();
+        else if ((v >= 0x20 || v == u'\t') && v != 0xFFFC) // no control characters, no object marks
+            AddChars(QString(QChar(v)));
         m_skipFallback = s.uc;
-    } else if (w == "par" || w == "page" || w == "sect" || w == "row" || w == "nestrow") {
+    } else if (k == Kw::k_par || k == Kw::k_page || k == Kw::k_sect || k == Kw::k_row || k == Kw::k_nestrow) {
         Paragraph();
     } else {
-        for (const NamedChar& n : kNamedChars) {
-            if (w == n.word) {
-                AddChars(QString(QChar(n.ch)));
-                return;
-            }
-        }
+        if (info.named)
+            AddChars(QString(QChar(info.named)));
     }
 }
 
@@ -960,7 +1350,7 @@ void Reader::Run()
                 while (m_pos < n && m_pos - ws < 32 &&
                        ((d[m_pos] >= 'a' && d[m_pos] <= 'z') || (d[m_pos] >= 'A' && d[m_pos] <= 'Z')))
                     ++m_pos;
-                const QByteArray word(d + ws, m_pos - ws);
+                const std::string_view word(d + ws, size_t(m_pos - ws));
                 bool hasParam = false;
                 bool neg = false;
                 qint64 value = 0;
@@ -1000,7 +1390,7 @@ void Reader::Run()
                 }
                 m_ignorableNext = false;
                 if (got == 2) {
-                    if (St().dest == Dest::Text && SkippingFallback())
+                    if (TakesFallback() && SkippingFallback())
                         continue;
                     TextByte(char(v));
                 }
@@ -1114,10 +1504,14 @@ void ReadPlainText(const QByteArray& text, QTextCursor& at)
 
 void ReadPlainText(const QByteArray& text, QTextDocument& doc)
 {
+    // Plain text takes the format in force at the start of the document.
+    const QTextCharFormat format = QTextCursor(&doc).charFormat();
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor c(&doc);
+    c.setBlockCharFormat(format);
+    c.setCharFormat(format);
     ReadPlainText(text, c);
     doc.setUndoRedoEnabled(undo);
 }

@@ -27,5 +27,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument& doc);
 
 // Plain text: CR LF, CR or LF each end a paragraph. A UTF-8 or UTF-16 byte-order
 // mark, or bytes that are valid UTF-8, are read as such; other bytes as Windows-1252.
+// Into a cursor: the text replaces the selection in the cursor's format. Into a
+// document: the text replaces everything in the format at the document's start.
 void ReadPlainText(const QByteArray& text, QTextCursor& at);
 void ReadPlainText(const QByteArray& text, QTextDocument& doc);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,8 +40,8 @@ void AppendNumber(QByteArray& out, const char* word, qint64 n)
     out += QByteArray::number(n);
 }
 
-// Text: ASCII as it is, RTF specials escaped, everything else as \uN\'3f.
-void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace)
+// Text: ASCII as it is, backslash and braces escaped, everything else as \uN\'3f.
+void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace, bool hexCp1252 = false)
 {
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
@@ -70,6 +71,17 @@ void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace)
         }
         if (c < 0x20)
             continue; // other control characters have no place in text
+        if (hexCp1252) {
+            const QByteArray b = EncodeCp1252(QString(qc));
+            if (b != "?") {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\'";
+                out += hex[(uchar(b[0]) >> 4) & 15];
+                out += hex[uchar(b[0]) & 15];
+                needSpace = false;
+                continue;
+            }
+        }
         out += "\\u";
         out += QByteArray::number(int(qint16(c)));
         out += "\\'3f";
@@ -79,13 +91,93 @@ void AppendEscaped(QByteArray& out, QStringView s, bool& needSpace)
 
 QString FamilyOf(const QTextCharFormat& f, const QTextDocument& doc)
 {
-    const QVariant fams = f.property(QTextFormat::FontFamilies);
-    if (fams.isValid()) {
-        const QStringList list = fams.toStringList();
-        if (!list.isEmpty() && !list.first().isEmpty())
-            return list.first();
+    const QString face = FormatFaceName(f);
+    return face.isEmpty() ? doc.defaultFont().family() : face;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A kept object or picture group with its scale words (\objscalex \objscaley, or
+// \picscalex \picscaley, at the group's own level) multiplied by fx and fy. The
+// rest of the group stays byte for byte; a group of neither kind is returned as
+// it is.
+QByteArray Rescaled(const QByteArray& raw, double fx, double fy)
+{
+    QByteArray out;
+    out.reserve(raw.size() + 40);
+    const qsizetype n = raw.size();
+    int depth = 0;
+    qsizetype insertAt = -1;
+    bool object = false;
+    int sx = 100, sy = 100, psx = 100, psy = 100;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = raw[i];
+        if (c == '{' || c == '}') {
+            depth += c == '{' ? 1 : -1;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (!IsLetter(raw[i + 1])) {
+            out += raw.mid(i, 2);
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && IsLetter(raw[j]))
+            ++j;
+        const QByteArray word = raw.mid(i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < n && raw[k] == '-')
+            ++k;
+        while (k < n && IsDigit(raw[k]))
+            ++k;
+        const int param = raw.mid(j, k - j).toInt();
+        qsizetype end = k;
+        if (end < n && raw[end] == ' ')
+            ++end;
+        if (word == "bin") {
+            // binary data is copied untouched, whatever bytes it holds
+            const qsizetype len = std::clamp<qsizetype>(param, 0, n - end);
+            out += raw.mid(i, end - i + len);
+            i = end + len;
+            continue;
+        }
+        if (depth == 1) {
+            if (word == "objscalex" || word == "objscaley" || word == "picscalex" || word == "picscaley") {
+                (word == "objscalex" ? sx : word == "objscaley" ? sy : word == "picscalex" ? psx : psy) = param;
+                i = end;
+                continue;
+            }
+            if ((word == "object" || word == "pict") && insertAt < 0) {
+                object = word == "object";
+                out += raw.mid(i, k - i);
+                insertAt = out.size();
+                out += raw.mid(k, end - k);
+                i = end;
+                continue;
+            }
+        }
+        out += raw.mid(i, end - i);
+        i = end;
     }
-    return doc.defaultFont().family();
+    if (insertAt < 0)
+        return raw;
+    const int baseX = object ? sx : psx;
+    const int baseY = object ? sy : psy;
+    const auto scaled = [](int base, double f) { return int(std::lround(std::clamp(base * f, 1.0, 100000.0))); };
+    QByteArray words;
+    AppendNumber(words, object ? "objscalex" : "picscalex", scaled(baseX, fx));
+    AppendNumber(words, object ? "objscaley" : "picscaley", scaled(baseY, fy));
+    out.insert(insertAt, words);
+    return out;
 }
 
 class Writer {
@@ -133,7 +225,7 @@ RunProps Writer::PropsOf(const QTextCharFormat& f)
     double pt = f.fontPointSize();
     if (pt <= 0)
         pt = m_doc.defaultFont().pointSizeF() > 0 ? m_doc.defaultFont().pointSizeF() : 10.0;
-    p.fs = std::clamp(int(std::lround(pt * 2)), 1, 3276);
+    p.fs = int(std::lround(std::clamp(pt * 2, 1.0, 3276.0)));
     p.bold = f.fontWeight() >= QFont::DemiBold;
     p.italic = f.fontItalic();
     p.underline = f.fontUnderline() || f.underlineStyle() != QTextCharFormat::NoUnderline;
@@ -202,9 +294,12 @@ void Writer::WriteText(const QTextCharFormat& f, QStringView text)
 
 void Writer::WriteImage(const QTextImageFormat& f)
 {
-    const QVariant raw = f.property(kRtfRawGroupProperty);
-    if (raw.isValid() && !raw.toByteArray().isEmpty()) {
-        m_body += raw.toByteArray();
+    const QByteArray raw = f.property(kRtfRawGroupProperty).toByteArray();
+    if (!raw.isEmpty()) {
+        const QSizeF was = f.property(kRtfRawShownSizeProperty).toSizeF();
+        const bool scaled = was.width() > 0 && was.height() > 0 && f.width() > 0 && f.height() > 0 &&
+                            (std::abs(f.width() - was.width()) >= 0.5 || std::abs(f.height() - was.height()) >= 0.5);
+        m_body += scaled ? Rescaled(raw, f.width() / was.width(), f.height() / was.height()) : raw;
         m_needSpace = false;
         return;
     }
@@ -224,8 +319,8 @@ void Writer::WriteImage(const QTextImageFormat& f)
     m_body += "{\\pict\\pngblip";
     AppendNumber(m_body, "picw", image.width());
     AppendNumber(m_body, "pich", image.height());
-    AppendNumber(m_body, "picwgoal", std::lround(w * 15));
-    AppendNumber(m_body, "pichgoal", std::lround(h * 15));
+    AppendNumber(m_body, "picwgoal", std::lround(std::clamp(w * 15, 0.0, 1e7)));
+    AppendNumber(m_body, "pichgoal", std::lround(std::clamp(h * 15, 0.0, 1e7)));
     m_body += '\n';
     static const char hex[] = "0123456789abcdef";
     QByteArray line;
@@ -291,8 +386,9 @@ QByteArray Writer::Write(int start, int end, bool wholeDocument)
         if (k.pitchFamily & 0x03)
             AppendNumber(out, "fprq", k.pitchFamily & 0x03);
         AppendNumber(out, "fcharset", k.charset);
+        // Names of Western fonts as the code page's bytes, as the control writes them.
         bool space = true;
-        AppendEscaped(out, k.name, space);
+        AppendEscaped(out, k.name, space, k.charset == 0);
         out += ";}";
     }
     out += "}\n{\\colortbl ;";

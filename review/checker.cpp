@@ -345,7 +345,8 @@ void CChecker::RemoveCommentsInPane(QTextDocument* doc) const
     cursor.endEditBlock();
 }
 
-CHARFORMAT CChecker::WordFormat() const { return MakeFormat(m_nWordStyle, m_crWordColor, m_nColorTarget == 1); }
+// Exactly one of the two colours is applied: the words' unless the target is 0.
+CHARFORMAT CChecker::WordFormat() const { return MakeFormat(m_nWordStyle, m_crWordColor, m_nColorTarget != 0); }
 
 CHARFORMAT CChecker::SpanFormat() const { return MakeFormat(m_nSpanStyle, m_crSpanColor, m_nColorTarget == 0); }
 

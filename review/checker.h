@@ -28,7 +28,7 @@ public:
     COLORREF m_crWordColor = RGB(255, 0, 0);
     int m_nSpanStyle = CFE_UNDERLINE; // effect bits of the differing span
     COLORREF m_crSpanColor = RGB(0, 0, 0);
-    int m_nColorTarget = 1;        // 1: colour the words; 0: colour the span
+    int m_nColorTarget = 1;        // 0: colour the span; otherwise colour the words
     int m_bMarkAnswer = 1;
     int m_bMarkSolution = 1;
     QString m_strOrTag = QStringLiteral("/&/");

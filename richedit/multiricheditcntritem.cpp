@@ -11,6 +11,11 @@ CMultiRichEditCntrItem::CMultiRichEditCntrItem(CMultiRichEditDoc* doc, CMultiRic
 {
 }
 
+CMultiRichEditView* CMultiRichEditCntrItem::GetPane() const
+{
+    return qobject_cast<CMultiRichEditView*>(m_pView.data());
+}
+
 CMultiRichEditView* CMultiRichEditCntrItem::FindPane() const
 {
     return m_pDoc ? m_pDoc->FindViewOfItem(this) : nullptr;

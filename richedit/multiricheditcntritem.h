@@ -3,6 +3,8 @@
 // so that walking, scaling and deleting pictures work across all panes.
 #include "platform/object.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class CMultiRichEditDoc;
@@ -15,7 +17,8 @@ public:
 
     CMultiRichEditDoc* GetDocument() const { return m_pDoc; }
     // The pane that made the item, or null for items made by a cache rebuild.
-    CMultiRichEditView* GetPane() const { return m_pView; }
+    // Null as well once that pane is gone.
+    CMultiRichEditView* GetPane() const;
     const QString& GetPictureName() const { return m_strPicture; }
     void SetPictureName(const QString& name) { m_strPicture = name; }
 
@@ -32,6 +35,6 @@ public:
 
 private:
     CMultiRichEditDoc* m_pDoc;
-    CMultiRichEditView* m_pView;
+    QPointer<QObject> m_pView;
     QString m_strPicture;
 };

@@ -60,12 +60,10 @@ void CMultiRichEditDoc::DeleteContents()
 {
     qDeleteAll(m_items);
     m_items.clear();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     for (CMultiRichEditView* p : Panes()) {
         p->DeleteContents();
         p->document()->setModified(false);
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CMultiRichEditDoc::PreCloseFrame(CMDIChildWnd* frame)

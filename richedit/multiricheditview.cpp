@@ -742,12 +742,10 @@ void CMultiRichEditView::OnEditPasteSpecial()
     const int chosen = pasteChooser() ? pasteChooser()(choices) : -1;
     if (chosen < 0 || chosen >= kinds.size())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     m_nPasteType = kinds[chosen];
-    const bool ok = CCommandRouter::Guard([&] { insertData(data, m_nPasteType); });
+    CCommandRouter::Guard([&] { insertData(data, m_nPasteType); });
     m_nPasteType = kPasteNormal;
-    QGuiApplication::restoreOverrideCursor();
-    Q_UNUSED(ok);
 }
 
 void CMultiRichEditView::OnInsertObject()
@@ -756,25 +754,15 @@ void CMultiRichEditView::OnInsertObject()
     const QString path = picturePrompt() ? picturePrompt()() : QString();
     if (path.isEmpty())
         return;
-    CMultiRichEditDoc* doc = GetDocument();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QImage image(path);
     bool ok = false;
-    if (!image.isNull()) {
-        CMultiRichEditCntrItem* item = nullptr;
-        QTextCursor c = textCursor();
-        c.beginEditBlock();
+    {
+        WaitCursor wait;
+        const QImage image(path);
         ok = InsertPicture(image);
-        c.endEditBlock();
-        if (ok && doc) {
-            // The item is locked while it is made, so a cache rebuild keeps it.
-            item = doc->CreateClientItem(this, textCursor().selectionStart());
-            item->m_bLock = true;
-            doc->MarkObjectCacheStale();
-            item->m_bLock = false;
-        }
+        if (ok)
+            if (CMultiRichEditDoc* doc = GetDocument())
+                doc->CreateClientItem(this, textCursor().selectionStart());
     }
-    QGuiApplication::restoreOverrideCursor();
     if (!ok)
         AfxMessageBox(IDS_FAILED_TO_CREATE, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -24,7 +24,9 @@ public:
     QWidget* GetWidget() override { return this; }
     CMultiRichEditDoc* GetDocument() const;
 
+    // Characters a pane takes: every pane, and the compose and response panes.
     static constexpr int kDefaultTextLimit = 16777215;
+    static constexpr int kEditPaneTextLimit = 30000;
 
     // Word wrap: 0 none, 1 to the window. WrapChanged applies the mode.
     int m_nWordWrap = 1;

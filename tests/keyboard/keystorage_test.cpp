@@ -14,7 +14,7 @@ using kxtest::Bytes;
 namespace {
 
 // A key as a test describes it; `format` is a face name and height, or none.
-struct KeySpec {
+struct KeyFixture {
     QString text;
     qint32 vk = 0;
     qint32 code = 0;
@@ -25,7 +25,7 @@ struct KeySpec {
     qint32 height = 0;
 };
 
-QByteArray formatBytes(const KeySpec& k)
+QByteArray formatBytes(const KeyFixture& k)
 {
     Bytes b;
     b.u32(60).u32(CFM_FACE | CFM_SIZE | CFM_BOLD).u32(CFE_BOLD).i32(k.height).i32(0).u32(RGB(1, 2, 3));
@@ -37,7 +37,7 @@ QByteArray formatBytes(const KeySpec& k)
 }
 
 // The key record as a file of `version` holds it.
-QByteArray keyRecord(const KeySpec& k, int version)
+QByteArray keyRecord(const KeyFixture& k, int version)
 {
     Bytes b;
     b.str(k.text).i32(k.vk).i32(k.code);
@@ -54,7 +54,7 @@ QByteArray keyRecord(const KeySpec& k, int version)
 }
 
 // A tagged key object: the first carries the class name, later ones the class tag.
-QByteArray taggedKey(const KeySpec& k, int version, quint16 classNumber)
+QByteArray taggedKey(const KeyFixture& k, int version, quint16 classNumber)
 {
     Bytes b;
     if (classNumber == 0)
@@ -65,20 +65,20 @@ QByteArray taggedKey(const KeySpec& k, int version, quint16 classNumber)
     return b;
 }
 
-QByteArray body24(const QList<KeySpec>& keys, qint32 perRow, qint32 x, qint32 y)
+QByteArray body24(const QList<KeyFixture>& keys, qint32 perRow, qint32 x, qint32 y)
 {
     Bytes b;
     b.i32(qint32(keys.size()));
-    for (const KeySpec& k : keys)
+    for (const KeyFixture& k : keys)
         b.raw(keyRecord(k, 24));
     b.i32(perRow).i32(x).i32(y);
     return b;
 }
 
 // The same keys as a version-24 file stores them: flags written as 0 or 1.
-QList<KeySpec> normalized(QList<KeySpec> keys, int version)
+QList<KeyFixture> normalized(QList<KeyFixture> keys, int version)
 {
-    for (KeySpec& k : keys) {
+    for (KeyFixture& k : keys) {
         k.paste = version >= 18 ? (k.paste == 1) : 1;
         k.diacritics = version >= 21 ? (k.diacritics == 1) : 0;
         k.hasFormat = version >= 7 ? (k.hasFormat != 0) : 0;
@@ -116,7 +116,7 @@ QString writeBytes(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-void expectKeys(const CKeyStorage& set, const QList<KeySpec>& keys)
+void expectKeys(const CKeyStorage& set, const QList<KeyFixture>& keys)
 {
     ASSERT_EQ(set.GetCount(), keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -136,7 +136,7 @@ void expectKeys(const CKeyStorage& set, const QList<KeySpec>& keys)
     }
 }
 
-const QList<KeySpec> kSampleKeys = {
+const QList<KeyFixture> kSampleKeys = {
     {QStringLiteral("\u00E9"), 0x45, ModAltGr, 1, 0, 1, "Times New Roman", 240},
     {QStringLiteral("\u0302"), 0, ModNone, 0, 1, 0, {}, 0},
     {QStringLiteral("sch"), 0x7F, ModCtrlShift, 2, 2, 5, "Arial", 180},
@@ -162,7 +162,7 @@ TEST(KeySetFile, OldAndCurrentVersionsLoadAndSaveAsVersion24)
     {
         Bytes v21;
         v21.i32(21).i32(3);
-        for (const KeySpec& k : kSampleKeys)
+        for (const KeyFixture& k : kSampleKeys)
             v21.raw(keyRecord(k, 21));
         cases.append({21, v21});
     }
@@ -174,7 +174,7 @@ TEST(KeySetFile, OldAndCurrentVersionsLoadAndSaveAsVersion24)
         const QString path = writeBytes(QString("v%1.key").arg(c.version), c.file);
         ASSERT_TRUE(s.set.Load(path, true));
         EXPECT_EQ(s.set.GetPathName(), path);
-        const QList<KeySpec> expected = normalized(kSampleKeys, c.version);
+        const QList<KeyFixture> expected = normalized(kSampleKeys, c.version);
         expectKeys(s.set, expected);
         const bool hasLayout = c.version >= 22;
         EXPECT_EQ(s.set.m_nKeysPerRow, hasLayout ? 7 : 3);
@@ -198,7 +198,7 @@ TEST(KeySetFile, OldAndCurrentVersionsLoadAndSaveAsVersion24)
 
 TEST(KeySetBody, FieldsMissingFromOldRecordsKeepTheirDefaults)
 {
-    const KeySpec k{"x", 0x41, ModCtrl, 0, 1, 1, "Arial", 200};
+    const KeyFixture k{"x", 0x41, ModCtrl, 0, 1, 1, "Arial", 200};
     struct Case {
         int version;
         bool paste, diacritics, format;
@@ -241,7 +241,7 @@ TEST(KeySetBody, ANonPositiveCountGivesNoKeys)
 
 TEST(KeySetBody, FaceNameIsAlwaysTerminated)
 {
-    KeySpec k{"a", 0, 0, 1, 0, 1, QByteArray(32, 'W'), 100};
+    KeyFixture k{"a", 0, 0, 1, 0, 1, QByteArray(32, 'W'), 100};
     OwnedSet s;
     readBody(s.set, body24({k}, 3, -1, -1), 24);
     ASSERT_NE(s.set.GetKey(0)->GetCharFormat(), nullptr);
@@ -257,7 +257,7 @@ TEST(KeySetBody, TaggedKeysAreNumberedAcrossTheWholeArchive)
 {
     // Inside a deck the archive has already seen the key class: the body's keys
     // refer to it by its number and take the numbers after it.
-    const KeySpec first{"q", 0, 0, 1, 0, 0, {}, 0};
+    const KeyFixture first{"q", 0, 0, 1, 0, 0, {}, 0};
     Bytes b;
     b.raw(taggedKey(first, 24, 0)); // class 1, object 2, read outside the key set
     b.u16(2);
@@ -276,7 +276,7 @@ TEST(KeySetBody, TaggedKeysAreNumberedAcrossTheWholeArchive)
 
 TEST(KeySetBody, DamagedTaggedKeysAreArchiveErrors)
 {
-    const KeySpec k{"q", 0, 0, 1, 0, 0, {}, 0};
+    const KeyFixture k{"q", 0, 0, 1, 0, 0, {}, 0};
     struct Case {
         const char* what;
         QByteArray body;

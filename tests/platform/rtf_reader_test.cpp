@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <random>
+
 namespace {
 
 // The format of the character at a position.
@@ -244,11 +246,15 @@ TEST(RtfReader, LegacyObjectShowsItsResultAndKeepsItsBytes)
                               "{\\result{\\pict\\pngblip\\picw3\\pich3 " +
                               png + "}}}";
     const QByteArray bare = "{\\object\\objemb{\\*\\objdata 0105}}";
+    // A metafile we cannot draw is kept the same way.
+    const QByteArray metafile = "{\\pict\\wmetafile8\\picw100\\pich50\\picwgoal600\\pichgoal300 0100090000}";
     QTextDocument doc;
-    ReadRtf("{\\rtf1\\ansi x" + object + "y" + bare + "\\par}", doc);
-    EXPECT_EQ(doc.toPlainText(), QString("x") + QChar(0xFFFC) + "y" + QChar(0xFFFC));
+    ReadRtf("{\\rtf1\\ansi x" + object + "y" + bare + metafile + "\\par}", doc);
+    EXPECT_EQ(doc.toPlainText(), QString("x") + QChar(0xFFFC) + "y" + QChar(0xFFFC) + QChar(0xFFFC));
     const QList<QTextImageFormat> images = Images(doc);
-    ASSERT_EQ(images.size(), 2);
+    ASSERT_EQ(images.size(), 3);
+    EXPECT_EQ(images[2].property(kRtfRawGroupProperty).toByteArray(), metafile);
+    EXPECT_DOUBLE_EQ(images[2].width(), 40);
     EXPECT_TRUE(IsLegacyObject(images[0]));
     EXPECT_EQ(images[0].property(kRtfRawGroupProperty).toByteArray(), object);
     EXPECT_EQ(DocumentImage(doc, images[0]).size(), QSize(3, 3));
@@ -262,10 +268,11 @@ TEST(RtfReader, LegacyObjectShowsItsResultAndKeepsItsBytes)
     const QByteArray out = WriteRtf(doc);
     EXPECT_TRUE(out.contains(object));
     EXPECT_TRUE(out.contains(bare));
+    EXPECT_TRUE(out.contains(metafile));
     QTextDocument again;
     ReadRtf(out, again);
     const QList<QTextImageFormat> images2 = Images(again);
-    ASSERT_EQ(images2.size(), 2);
+    ASSERT_EQ(images2.size(), 3);
     EXPECT_EQ(images2[0].property(kRtfRawGroupProperty).toByteArray(), object);
     EXPECT_EQ(WriteRtf(again), out);
 }
@@ -350,5 +357,105 @@ TEST(RtfReader, DamagedInputs)
         QTextDocument again;
         ReadRtf(WriteRtf(doc), again);
         EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << c.rtf.left(80).constData();
+    }
+}
+
+// Every cut of a file that holds each kind of group, and every byte turned into
+// a brace or a backslash, still reads, and what it gives can be written and read.
+TEST(RtfReader, EveryTruncationAndBraceDamage)
+{
+    const QByteArray full =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 T;}}"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\\uc1\\pard\\f0\\fs20 a\\b b\\b0\\cf1 c\\'e4\\u1078?"
+        "{\\pict\\pngblip\\picw1\\pich1 " +
+        Hex(PngBytes(Checker(1, 1))) +
+        "}{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict\\dibitmap0 00}}}\\bin3 xyz"
+        "{\\*\\x y}\\f1\\'e4\\par}";
+    auto check = [](const QByteArray& rtf) {
+        QTextDocument doc;
+        ReadRtf(rtf, doc);
+        QTextDocument again;
+        ReadRtf(WriteRtf(doc), again);
+        EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << rtf.constData();
+    };
+    for (int n = 0; n <= full.size(); ++n)
+        check(full.left(n));
+    for (int i = 0; i < full.size(); ++i)
+        for (char c : {'{', '}', '\\'}) {
+            QByteArray bad = full;
+            bad[i] = c;
+            check(bad);
+        }
+}
+
+// A kept group that has been scaled since it was read is written with its new
+// scale; everything else in it stays as it was.
+TEST(RtfReader, ScaledLegacyObjectKeepsItsNewScale)
+{
+    const QByteArray object = "{\\object\\objemb\\objscalex50 \\objscaley50{\\*\\objdata 01\\bin2 }{}\\objw1500\\objh750"
+                              "{\\result{\\pict\\wmetafile8\\picscalex10 00}}}";
+    const QByteArray metafile = "{\\pict\\wmetafile8\\picwgoal600\\pichgoal300 0100}";
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\ansi " + object + metafile + "}", doc);
+    const QList<QTextImageFormat> images = Images(doc);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_DOUBLE_EQ(images[0].width(), 50);
+    EXPECT_DOUBLE_EQ(images[0].height(), 25);
+    // Twice as wide, three times as high; the picture half its size.
+    for (int i = 0; i < 2; ++i) {
+        QTextCursor c(&doc);
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        QTextImageFormat f = images[i];
+        f.setWidth(images[i].width() * (i == 0 ? 2 : 0.5));
+        f.setHeight(images[i].height() * (i == 0 ? 3 : 0.5));
+        c.setCharFormat(f);
+    }
+    const QByteArray out = WriteRtf(doc);
+    EXPECT_TRUE(out.contains("{\\object\\objscalex100\\objscaley150\\objemb{\\*\\objdata 01\\bin2 }{}\\objw1500\\objh750"
+                             "{\\result{\\pict\\wmetafile8\\picscalex10 00}}}"))
+        << out.constData();
+    EXPECT_TRUE(out.contains("{\\pict\\picscalex50\\picscaley50\\wmetafile8\\picwgoal600\\pichgoal300 0100}"))
+        << out.constData();
+    QTextDocument back;
+    ReadRtf(out, back);
+    const QList<QTextImageFormat> again = Images(back);
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_DOUBLE_EQ(again[0].width(), 100);
+    EXPECT_DOUBLE_EQ(again[0].height(), 75);
+    EXPECT_DOUBLE_EQ(again[1].width(), 20);
+    EXPECT_EQ(WriteRtf(back), out);
+}
+
+// Random edits of two rich fixtures: every result reads, and what the reader
+// made is written and read back to the same text.
+TEST(RtfReader, RandomDamageRoundTrips)
+{
+    const QByteArray seeds[] = {
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 T;}}{\\colortbl ;\\red255\\green0\\blue0;}\\uc1\\pard\\f0\\fs20 a\\b b\\b0\\cf1 c\\'e4\\u1078?\\f1\\'82\\'a0{\\pict\\dibitmap0\\picw2\\pich2 28000000020000000200000001001800000000000000000000000000000000000000000000ff0000ff00000000ff0000ffffff0000}{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict\\wbitmap0\\picw2\\pich2\\wbmbitspixel24\\wbmwidthbytes6 ffffff000000ffffff000000}}}\\bin3 xyz{\\*\\x y}\\up6 q\\dn3 r\\super s\\par}",
+        "{\\rtf1\\ansi\\ansicpg1250\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset238{\\*\\panose 02}Times CE;}{\\f1 Arial;}}{\\stylesheet{\\f0 Normal;}}{\\info{\\title K}}{\\*\\g x;}\\pard\\plain \\f0 {\\'e4}{\\b\\f1 A\\emdash B}{\\field{\\*\\fldinst H}{\\fldrslt link}}{\\object\\objemb\\objw300\\objh300{\\*\\objdata 01\\bin2 }{}{\\result{\\*\\shppict{\\pict\\wmetafile8 00}}}}\\tab t\\line l\\par}",
+    };
+    std::mt19937 rng(777); // fixed: a failure repeats
+    const char alphabet[] = "{}\\'0123456789abcdefuxbinpictobjectresult -;?*";
+    for (int iter = 0; iter < 3000; ++iter) {
+        QByteArray b = seeds[iter % 2];
+        const int edits = 1 + rng() % 8;
+        for (int e = 0; e < edits; ++e) {
+            const int pos = rng() % b.size();
+            switch (rng() % 3) {
+            case 0: b[pos] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+            case 1: b.insert(pos, alphabet[rng() % (sizeof alphabet - 1)]); break;
+            case 2: b.remove(pos, 1 + rng() % 4); break;
+            }
+        }
+        QTextDocument doc;
+        ReadRtf(b, doc);
+        const QByteArray out = WriteRtf(doc);
+        QTextDocument again;
+        ReadRtf(out, again);
+        ASSERT_EQ(again.toPlainText(), doc.toPlainText()) << b.constData();
+        QTextCursor c(&again);
+        c.setPosition(again.characterCount() / 2);
+        ReadRtf(b, c);
     }
 }

@@ -1,4 +1,6 @@
 #include "platform/charformatbridge.h"
+#include "platform/doctemplate.h"
+#include "platform/document.h"
 #include "richedit/colormenu.h"
 #include "richedit/formatbar.h"
 #include "richedit/mrebarview.h"
@@ -8,6 +10,8 @@
 #include "tests/common/testing.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTest>
@@ -213,8 +217,9 @@ TEST(ColorMenu, SeventeenColoursInOrder)
     for (int i = 0; i < 17; ++i) {
         EXPECT_EQ(actions[i]->data().toUInt(), 31200u + unsigned(i));
         EXPECT_EQ(actions[i]->text(), QString::fromLatin1(names[i]));
-        if (i < 16)
+        if (i < 16) {
             EXPECT_EQ(CColorMenu::GetColor(31200 + unsigned(i)), colors[i]) << names[i];
+        }
     }
     // Automatic is the window-text colour of the moment, applied as a fixed colour.
     QPalette old = QApplication::palette();
@@ -276,4 +281,56 @@ TEST(BarPane, AnswersTheBarAndKeepsTheInsertMode)
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(hdr.cf.dwEffects & CFE_BOLD);
     EXPECT_FALSE(pane.OnNotify(12345, FN_GETFORMAT, &hdr, &result));
+}
+
+TEST(BarPane, ShiftF10AsksThePaneForItsContextMenuAtItsCentre)
+{
+    class MenuPane : public CMREBarView {
+    public:
+        QList<QPoint> asked;
+        void contextMenuEvent(QContextMenuEvent* e) override { asked << e->pos(); }
+    } pane;
+    pane.resize(200, 100);
+    QTest::keyClick(&pane, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(pane.asked.size(), 1);
+    EXPECT_EQ(pane.asked[0], pane.viewport()->rect().center());
+}
+
+TEST(BarRouting, TheBarFollowsTheActiveChildWindow)
+{
+    QMdiArea area;
+    area.resize(400, 300);
+    area.show();
+    CCommandRouter::Instance().SetMainFrame(nullptr, &area);
+    CDocTemplate panes([] { return new CMultiRichEditDoc; }, [] { return new CMDIChildWnd; },
+                       [](QWidget* parent) { return new CMREBarView(parent); });
+    CDocTemplate plain([] { return new CMultiRichEditDoc; }, [] { return new CMDIChildWnd; },
+                       [](QWidget* parent) { return new CMultiRichEditView(parent); });
+    CFormatBar bar; // no owner of its own: the router's active view answers
+    bar.SyncToView();
+    EXPECT_FALSE(bar.SizeBox()->isEnabled());
+
+    CDocument* doc = panes.OpenDocumentFile(QString(), &area);
+    ASSERT_NE(doc, nullptr);
+    auto* pane = static_cast<CMREBarView*>(doc->GetViews()[0]);
+    pane->setPlainText(QStringLiteral("x"));
+    pane->selectAll();
+    CHARFORMAT cf;
+    cf.dwMask = CFM_SIZE;
+    cf.yHeight = 280;
+    pane->SetCharFormat(cf);
+    bar.SyncToView();
+    EXPECT_TRUE(bar.SizeBox()->isEnabled());
+    EXPECT_EQ(bar.SizeBox()->currentText(), QStringLiteral("14"));
+
+    // A child window whose pane is not a format-bar pane disables the boxes.
+    CDocument* other = plain.OpenDocumentFile(QString(), &area);
+    ASSERT_NE(other, nullptr);
+    area.setActiveSubWindow(other->GetViews()[0]->GetParentFrame());
+    bar.SyncToView();
+    EXPECT_FALSE(bar.SizeBox()->isEnabled());
+
+    plain.CloseAllDocuments();
+    panes.CloseAllDocuments();
+    CCommandRouter::Instance().SetMainFrame(nullptr, nullptr);
 }
