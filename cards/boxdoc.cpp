@@ -219,6 +219,21 @@ void CBoxDoc::ReadBox(CVersionArchive& ar)
 
 void CBoxDoc::WriteBox(CVersionArchive& ar)
 {
+    // An entry that lost its card cannot be named in the file.
+    bool dropped = false;
+    for (POSITION pos = m_entries.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        auto* entry = DynamicDowncast<BoxVWord>(CObList::GetNext(pos));
+        if (!entry || !entry->m_pCard || !entry->m_pDeck) {
+            delete CObList::GetAt(here);
+            m_entries.RemoveAt(here);
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        InvalidateIndex();
+        ResetDueCount();
+    }
     ar.SetOwner(this);
     ar.m_nVersion = kVersion;
     ar << quint32(kVersion);
