@@ -93,10 +93,14 @@ void BoxVWord::SerializeInBox(CVersionArchive& ar, CBoxDoc* box)
     } else {
         quint16 kind;
         ar >> kind;
-        QString path;
         if (kind != 0) {
+            QString path;
             ar >> path;
             box->m_deckTable.append(path);
+            box->m_deckDocs.append(nullptr);
+            deck = static_cast<CVokDoc*>(pool.OpenDocument(path, box->GetPathName(), box->m_strSavedBoxPath,
+                                                             RUNTIME_CLASS(CVokDoc), true));
+            box->m_deckDocs.last() = deck;
         } else {
             qint32 index;
             ar >> index;
@@ -107,10 +111,9 @@ void BoxVWord::SerializeInBox(CVersionArchive& ar, CBoxDoc* box)
                 ar >> stamp;
                 AfxThrowUserException();
             }
-            path = box->m_deckTable[index];
+            // The deck of an earlier entry of this file: the pool gave it then.
+            deck = box->m_deckDocs[index];
         }
-        deck = static_cast<CVokDoc*>(pool.OpenDocument(path, box->GetPathName(), box->m_strSavedBoxPath,
-                                                         RUNTIME_CLASS(CVokDoc), true));
     }
 
     // Linking the box is bookkeeping, not an edit: the deck keeps the flag it
@@ -216,6 +219,21 @@ void CBoxDoc::ReadBox(CVersionArchive& ar)
 
 void CBoxDoc::WriteBox(CVersionArchive& ar)
 {
+    // An entry that lost its card cannot be named in the file.
+    bool dropped = false;
+    for (POSITION pos = m_entries.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        auto* entry = DynamicDowncast<BoxVWord>(CObList::GetNext(pos));
+        if (!entry || !entry->m_pCard || !entry->m_pDeck) {
+            delete CObList::GetAt(here);
+            m_entries.RemoveAt(here);
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        InvalidateIndex();
+        ResetDueCount();
+    }
     ar.SetOwner(this);
     ar.m_nVersion = kVersion;
     ar << quint32(kVersion);
@@ -226,6 +244,7 @@ void CBoxDoc::WriteBox(CVersionArchive& ar)
 void CBoxDoc::ResetDeckTable()
 {
     m_deckTable.clear();
+    m_deckDocs.clear();
     m_deckIndex.clear();
 }
 

@@ -131,6 +131,7 @@ public:
     // The deck table of the file being read (paths in order of first
     // appearance) and the deck numbers of the file being written.
     QStringList m_deckTable;
+    QList<CVokDoc*> m_deckDocs; // the deck each table entry was opened as
     QHash<QString, int> m_deckIndex;
 
 private:

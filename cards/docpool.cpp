@@ -18,6 +18,7 @@
 
 #include <sys/resource.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -96,6 +97,32 @@ bool IsUserException(std::exception_ptr e)
     } catch (...) {
     }
     return false;
+}
+
+// The bytes of the file; failures throw the file exception of their cause.
+QByteArray ReadWholeFile(const QString& path)
+{
+    CDiskFile disk(path, CFile::modeRead);
+    const quint64 length = disk.GetLength();
+    if (length > quint64(std::numeric_limits<qsizetype>::max() / 2))
+        AfxThrowMemoryException();
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(length));
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    quint64 done = 0;
+    while (done < length) {
+        const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
+        const quint32 n = disk.Read(bytes.data() + done, chunk);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    disk.Close();
+    return bytes;
 }
 
 bool IsOfClass(const CKadroDoc* doc, const CRuntimeClass* cls)
@@ -295,7 +322,9 @@ CKadroDoc* CDocPool::LoadDocument(const QString& requested, const CRuntimeClass*
             const QFileInfo info(path);
             if (info.exists() && !info.isFile())
                 AfxThrowFileException(CFileException::badPath, -1, path);
-            CDiskFile file(path, CFile::modeRead);
+            // The document is read from memory: every checked length then
+            // costs no call to the file system.
+            CMemFile file(ReadWholeFile(path));
             CVersionArchive ar(&file, CArchive::load, 4096);
             ar.m_strFileName = path;
             doc->Serialize(ar);

@@ -217,4 +217,28 @@ TEST_F(BoxDoc, AnEmptyBoxUsesTheProgramsDefaults)
     EXPECT_EQ(box->GetWordWrap(0), deck->GetWordWrap(0));
 }
 
+TEST_F(BoxDoc, ClosingTheLastWindowAsksOnlyOutsideTheProject)
+{
+    CBoxDoc* inProject = project->GetBox(1);
+    inProject->SetModifiedFlag(true);
+    EXPECT_TRUE(inProject->CanCloseFrame(nullptr));
+    EXPECT_TRUE(rec.Messages().isEmpty());
+
+    auto* loose = static_cast<CBoxDoc*>(GetDocPool().CreateDocument(Path("loose.b1"), RUNTIME_CLASS(CBoxDoc)));
+    Link(loose, 0, 0);
+    loose->SetModifiedFlag(false);
+    deck->SetModifiedFlag(true); // its deck's changes count for the box
+    rec.Answer(IDCANCEL);
+    EXPECT_FALSE(loose->CanCloseFrame(nullptr));
+    EXPECT_EQ(rec.Messages().last().text, FormatString(35234, {Path("loose.b1")}));
+    rec.Answer(IDNO);
+    EXPECT_TRUE(loose->CanCloseFrame(nullptr));
+    EXPECT_FALSE(QFileInfo::exists(Path("loose.b1")));
+    rec.Answer(IDYES);
+    EXPECT_TRUE(loose->CanCloseFrame(nullptr));
+    EXPECT_TRUE(QFileInfo::exists(Path("loose.b1")));
+    EXPECT_FALSE(loose->IsModified());
+    EXPECT_FALSE(deck->IsModified());
+}
+
 } // namespace

@@ -208,4 +208,18 @@ TEST_F(BoxFile, ReadingABoxKeepsTheEditsOfADeck)
     EXPECT_EQ(reread->GetCard(0)->GetText(1), "edited");
 }
 
+TEST_F(BoxFile, AnEntryWithoutACardIsNotWritten)
+{
+    const QString path = Path("orphan.b1");
+    auto* box = static_cast<CBoxDoc*>(GetDocPool().CreateDocument(path, RUNTIME_CLASS(CBoxDoc)));
+    auto* deck = static_cast<CVokDoc*>(GetDocPool().OpenDocument(decks[0], {}, {}, RUNTIME_CLASS(CVokDoc), false));
+    box->InsertCardLink(static_cast<VokVWord*>(deck->GetCard(0)), deck, -1, false);
+    EntryAt(box, 0)->m_stamp = CTime(42);
+    box->GetCardList()->AddTail(new BoxVWord);
+    box->InvalidateIndex();
+    ASSERT_TRUE(box->SaveToOwnPath());
+    EXPECT_EQ(Read(path), boxfix::BoxFile(24, path, {Named(0, 0, 42)}));
+    EXPECT_EQ(box->GetCardList()->GetCount(), 1);
+}
+
 } // namespace

@@ -134,4 +134,36 @@ TEST_F(Maintenance, CancelStopsTheRun)
     EXPECT_EQ(rec.Ids(), QList<unsigned>({35229}));
 }
 
+TEST_F(Maintenance, ModifiedDecksBelongToTheProjectAndFailuresAreReported)
+{
+    Link(2, 0, 1);
+    ASSERT_TRUE(project->Save());
+    EXPECT_FALSE(project->IsModified());
+    decks[1]->SetModifiedFlag(true); // linked by no box of the project
+    EXPECT_FALSE(project->IsModified());
+    decks[0]->SetModifiedFlag(true);
+    EXPECT_TRUE(project->IsModified());
+    ASSERT_TRUE(project->Save());
+    EXPECT_FALSE(decks[0]->IsModified());
+
+    // A deck that cannot be written fails the save, naming the deck.
+    const QString unwritable = Path("no such folder/deck0.vok");
+    decks[0]->SetPathName(unwritable, false);
+    decks[0]->SetModifiedFlag(true);
+    rec.Clear();
+    EXPECT_FALSE(project->Save());
+    EXPECT_EQ(rec.Messages().last().text, FormatString(35230, {unwritable}));
+    EXPECT_TRUE(decks[0]->IsModified());
+
+    // So does a modified box that cannot be written when it is detached.
+    CBoxDoc* box2 = project->GetBox(2);
+    box2->SetPathName(Path("no such folder/m.b2"));
+    box2->SetModifiedFlag(true);
+    rec.Clear();
+    EXPECT_FALSE(project->DetachBox(Path("no such folder/m.b2")));
+    EXPECT_TRUE(rec.Saw(35230));
+    EXPECT_EQ(project->IndexOfBox(box2), 2);
+    EXPECT_TRUE(box2->IsModified());
+}
+
 } // namespace
