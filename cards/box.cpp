@@ -6,6 +6,7 @@
 #include "cards/versionarchive.h"
 #include "cards/vokdoc.h"
 #include "cards/vword.h"
+#include "platform/waitcursor.h"
 #include "platform/file.h"
 #include "platform/message.h"
 #include "platform/strings.h"

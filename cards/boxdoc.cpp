@@ -6,6 +6,7 @@
 #include "cards/projectdialogs.h"
 #include "cards/vokdoc.h"
 #include "cards/vword.h"
+#include "platform/waitcursor.h"
 #include "platform/doctemplate.h"
 #include "platform/file.h"
 #include "platform/message.h"

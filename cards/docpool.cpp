@@ -6,6 +6,7 @@
 #include "cards/projectdialogs.h"
 #include "cards/versionarchive.h"
 #include "cards/vokdoc.h"
+#include "platform/waitcursor.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/message.h"

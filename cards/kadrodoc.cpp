@@ -4,6 +4,7 @@
 #include "cards/vword.h"
 #include "cards/vwordlist.h"
 #include "keyboard/keystorage.h"
+#include "platform/waitcursor.h"
 #include "platform/doctemplate.h"
 #include "platform/exceptions.h"
 #include "platform/message.h"
@@ -30,26 +31,6 @@ namespace {
 
 int defaultRandom() { return std::rand() & 0x7FFF; }
 CardRandomSource g_random = &defaultRandom;
-
-// A wait cursor for the length of a scope, when there is a GUI.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_on = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_on = false;
-};
 
 // The compare functions of the sorts get their parameters from here while a
 // sort runs.
@@ -234,7 +215,7 @@ bool CKadroDoc::SaveModified()
 
 void CKadroDoc::Shuffle()
 {
-    WaitCursor wait;
+    CWaitCursor wait;
     CVWordList* list = GetCardList();
     QList<CObject*> pending;
     pending.reserve(list->GetCount());
@@ -307,7 +288,7 @@ void CKadroDoc::SortByMastery(int direction)
 
 CardClassCounts CKadroDoc::CountReviews()
 {
-    WaitCursor wait;
+    CWaitCursor wait;
     CardClassCounts c;
     CVWordList* list = GetCardList();
     for (POSITION pos = list->GetHeadPosition(); pos;) {
@@ -351,7 +332,7 @@ void CKadroDoc::AskResetStatistics()
 {
     if (AfxMessageBox(35280, MB_YESNO | MB_ICONQUESTION, {GetTitle()}) != IDYES)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     ResetStatistics();
     UpdateAllViews(nullptr, HINT_STORE_EDITS);
 }

@@ -76,21 +76,6 @@ QWidget* MainWindow()
 
 // ---------------------------------------------------------------------------
 
-void CWaitCursor::Pause()
-{
-    if (m_bShown && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::restoreOverrideCursor();
-    m_bShown = false;
-}
-
-void CWaitCursor::Resume()
-{
-    if (!m_bShown && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        m_bShown = true;
-    }
-}
-
 DialogHelp SetDialogHelp(DialogHelp help)
 {
     return std::exchange(Help(), std::move(help));

@@ -27,21 +27,6 @@ struct FileRequest {
     bool mustExist = false;
 };
 
-// Shows the wait cursor while it lives (when the program has a screen).
-class CWaitCursor {
-public:
-    CWaitCursor() { Resume(); }
-    ~CWaitCursor() { Pause(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-    // Takes the cursor away (for a question) and brings it back.
-    void Pause();
-    void Resume();
-
-private:
-    bool m_bShown = false;
-};
-
 // The Help buttons of these dialogs hand 0x20000 + the dialog's template id to
 // the application's help, which installs itself here.
 using DialogHelp = std::function<void(unsigned helpId)>;

@@ -2,6 +2,7 @@
 
 #include "cards/clippacket.h"
 #include "keyboard/keystorage.h"
+#include "platform/waitcursor.h"
 #include "platform/codepage.h"
 #include "platform/doctemplate.h"
 #include "platform/exceptions.h"
@@ -82,25 +83,6 @@ QByteArray readWholeFile(CFile& file)
     bytes.truncate(qsizetype(done));
     return bytes;
 }
-
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_on = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_on = false;
-};
 
 } // namespace
 
@@ -299,7 +281,7 @@ void CVokDoc::AddToProject(bool skipLinked)
         return;
     }
     AddLinkingBox(pool);
-    WaitCursor wait;
+    CWaitCursor wait;
     for (POSITION pos = m_cards.GetHeadPosition(); pos;) {
         auto* card = static_cast<VokVWord*>(CObList::GetNext(pos));
         if (skipLinked && host->ProjectLinksCard(card))
