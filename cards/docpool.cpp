@@ -104,24 +104,7 @@ bool IsUserException(std::exception_ptr e)
 QByteArray ReadWholeFile(const QString& path)
 {
     CDiskFile disk(path, CFile::modeRead);
-    const quint64 length = disk.GetLength();
-    if (length > quint64(std::numeric_limits<qsizetype>::max() / 2))
-        AfxThrowMemoryException();
-    QByteArray bytes;
-    try {
-        bytes.resize(qsizetype(length));
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
-    quint64 done = 0;
-    while (done < length) {
-        const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
-        const quint32 n = disk.Read(bytes.data() + done, chunk);
-        if (n == 0)
-            break;
-        done += n;
-    }
-    bytes.truncate(qsizetype(done));
+    QByteArray bytes = ReadAllBytes(disk);
     disk.Close();
     return bytes;
 }

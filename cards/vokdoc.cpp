@@ -61,29 +61,6 @@ bool inProgramFolder(const QString& path)
     return CAppSettings::IsPathInFolder(path, GetProgramDirectory());
 }
 
-QByteArray readWholeFile(CFile& file)
-{
-    const quint64 length = file.GetLength();
-    if (length > quint64(std::numeric_limits<qsizetype>::max() / 2))
-        AfxThrowMemoryException();
-    QByteArray bytes;
-    try {
-        bytes.resize(qsizetype(length));
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
-    quint64 done = 0;
-    while (done < length) {
-        const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
-        const quint32 n = file.Read(bytes.data() + done, chunk);
-        if (n == 0)
-            break;
-        done += n;
-    }
-    bytes.truncate(qsizetype(done));
-    return bytes;
-}
-
 } // namespace
 
 CVokDoc::CVokDoc()
@@ -626,7 +603,7 @@ bool CVokDoc::OnOpenDocument(const QString& path)
     try {
         // The deck is read from memory: every checked length then costs no
         // call to the file system.
-        CMemFile file(readWholeFile(disk));
+        CMemFile file(ReadAllBytes(disk));
         disk.Close();
         CVersionArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
         ar.m_strFileName = path;

@@ -204,6 +204,33 @@ void CDiskFile::Close()
 
 // ---------------------------------------------------------------------------
 
+QByteArray ReadAllBytes(CFile& file)
+{
+    const quint64 length = file.GetLength();
+    const quint64 pos = file.GetPosition();
+    const quint64 left = length > pos ? length - pos : 0;
+    if (left > quint64(std::numeric_limits<qsizetype>::max() / 2))
+        AfxThrowMemoryException();
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(left));
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    quint64 done = 0;
+    while (done < left) {
+        const quint32 chunk = quint32(qMin<quint64>(left - done, 1u << 30));
+        const quint32 n = file.Read(bytes.data() + done, chunk);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------
+
 CMemFile::CMemFile(quint32 growBytes) : m_growBytes(growBytes ? growBytes : 1024) {}
 
 CMemFile::CMemFile(const QByteArray& data, quint32 growBytes) : m_growBytes(growBytes ? growBytes : 1024)

@@ -73,6 +73,10 @@ private:
     std::unique_ptr<QSaveFile> m_save;
 };
 
+// Every byte from the file's position to its end; a file too large for memory
+// throws the memory exception.
+QByteArray ReadAllBytes(CFile& file);
+
 // A file in memory whose buffer grows in steps of `growBytes`.
 class CMemFile : public CFile {
 public:
