@@ -33,6 +33,21 @@ void CRtfMemFile::CopyFrom(CMemFile& source)
     source.SeekToBegin();
 }
 
+void CRtfMemFile::ReadFrom(CArchive& ar, quint32 length)
+{
+    ar.EnsureAvailable(length);
+    SetLength(length);
+    SeekToBegin();
+    if (!length)
+        return;
+    try {
+        ar.ReadExact(m_buffer.data(), length);
+    } catch (...) {
+        SetLength(0);
+        throw;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // VWordStat
 
@@ -248,9 +263,7 @@ void VokVWord::Serialize(CArchive& ar)
         if (version >= 6) {
             quint32 n;
             ar >> n;
-            const QByteArray rtf = ar.ReadBytes(n);
-            CMemFile source(rtf);
-            m_rtf[side].CopyFrom(source);
+            m_rtf[side].ReadFrom(ar, n);
         }
     }
     const CardOwner* owner = CVersionArchive::CardOwnerOf(ar);
