@@ -400,6 +400,7 @@ VokVWord* CVokDoc::FindCardById(const VokVWordId& id)
 {
     if (m_bIdMapStale) {
         m_idMap.clear();
+        m_idMap.reserve(m_cards.GetCount());
         for (POSITION pos = m_cards.GetHeadPosition(); pos;) {
             auto* card = static_cast<VokVWord*>(CObList::GetNext(pos));
             m_idMap.insert(card->m_id, card);

@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 IMPLEMENT_SERIAL(VWordStat, CObject, 0)
@@ -127,8 +128,9 @@ void VokVWordId::Serialize(CArchive& ar)
 size_t qHash(const VokVWordId& id, size_t seed)
 {
     const GUID& g = id.m_guid;
-    const QByteArray bytes(reinterpret_cast<const char*>(g.Data4), 8);
-    return qHashMulti(seed, id.m_tCreated.GetTime(), g.Data1, g.Data2, g.Data3, bytes);
+    quint64 data4;
+    std::memcpy(&data4, g.Data4, sizeof data4);
+    return qHashMulti(seed, id.m_tCreated.GetTime(), g.Data1, g.Data2, g.Data3, data4);
 }
 
 // ---------------------------------------------------------------------------
