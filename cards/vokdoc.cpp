@@ -549,6 +549,7 @@ void CVokDoc::readDeck(CVersionArchive& ar)
         ar >> m_strSavedPath;
 
     // Old files may hold more cards than may be added: all of them are read.
+    const bool hadCards = !m_cards.IsEmpty();
     m_cards.Serialize(ar);
     InvalidateIndex();
 
@@ -574,7 +575,9 @@ void CVokDoc::readDeck(CVersionArchive& ar)
 
     UpdateAllViews(nullptr, HINT_FONTS);
     OnCardsChanged();
-    RenderMissingRtf();
+    // Only a card without rich text needs the pass over the whole deck.
+    if (hadCards || m_cards.ReadCardWithoutRtf())
+        RenderMissingRtf();
 }
 
 void CVokDoc::readKeySetPaths(CVersionArchive& ar)
