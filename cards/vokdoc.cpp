@@ -675,8 +675,7 @@ bool CVokDoc::OnSaveDocument(const QString& path)
         // Built in memory, in a buffer the size of the last file, and written
         // in one piece.
         CMemFile image(1u << 20);
-        image.SetLength(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
-        image.SeekToBegin();
+        image.Reserve(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
         CVersionArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_strFileName = path;
         Serialize(ar);
