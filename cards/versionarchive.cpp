@@ -1,20 +1,35 @@
 #include "cards/versionarchive.h"
 
+#include <typeinfo>
+
+namespace {
+
+// Card records ask this several times each: the archive is nearly always a
+// CVersionArchive itself, which its exact type tells faster than a full cast.
+const CVersionArchive* asVersioned(const CArchive& ar)
+{
+    if (typeid(ar) == typeid(CVersionArchive))
+        return static_cast<const CVersionArchive*>(&ar);
+    return dynamic_cast<const CVersionArchive*>(&ar);
+}
+
+} // namespace
+
 int CVersionArchive::VersionOf(const CArchive& ar)
 {
-    const auto* v = dynamic_cast<const CVersionArchive*>(&ar);
+    const CVersionArchive* v = asVersioned(ar);
     return v ? v->m_nVersion : kCurrentVersion;
 }
 
 const CardOwner* CVersionArchive::CardOwnerOf(const CArchive& ar)
 {
-    const auto* v = dynamic_cast<const CVersionArchive*>(&ar);
+    const CVersionArchive* v = asVersioned(ar);
     return v ? v->m_pCardOwner : nullptr;
 }
 
 bool CVersionArchive::IsOwnClipboard(const CArchive& ar)
 {
-    const auto* v = dynamic_cast<const CVersionArchive*>(&ar);
+    const CVersionArchive* v = asVersioned(ar);
     return v && v->m_bOwnClipboard;
 }
 

@@ -359,6 +359,7 @@ VokVWord* CVokDoc::FindCardById(const VokVWordId& id)
 {
     if (m_bIdMapStale) {
         m_idMap.clear();
+        m_idMap.reserve(m_cards.GetCount());
         for (POSITION pos = m_cards.GetHeadPosition(); pos;) {
             auto* card = static_cast<VokVWord*>(CObList::GetNext(pos));
             m_idMap.insert(card->m_id, card);
@@ -507,6 +508,7 @@ void CVokDoc::readDeck(CVersionArchive& ar)
         ar >> m_strSavedPath;
 
     // Old files may hold more cards than may be added: all of them are read.
+    const bool hadCards = !m_cards.IsEmpty();
     m_cards.Serialize(ar);
     InvalidateIndex();
 
@@ -532,7 +534,9 @@ void CVokDoc::readDeck(CVersionArchive& ar)
 
     UpdateAllViews(nullptr, HINT_FONTS);
     OnCardsChanged();
-    RenderMissingRtf();
+    // Only a card without rich text needs the pass over the whole deck.
+    if (hadCards || m_cards.ReadCardWithoutRtf())
+        RenderMissingRtf();
 }
 
 void CVokDoc::readKeySetPaths(CVersionArchive& ar)
@@ -630,8 +634,7 @@ bool CVokDoc::OnSaveDocument(const QString& path)
         // Built in memory, in a buffer the size of the last file, and written
         // in one piece.
         CMemFile image(1u << 20);
-        image.SetLength(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
-        image.SeekToBegin();
+        image.Reserve(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
         CVersionArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_strFileName = path;
         Serialize(ar);

@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 IMPLEMENT_SERIAL(VWordStat, CObject, 0)
@@ -31,6 +32,21 @@ void CRtfMemFile::CopyFrom(CMemFile& source)
         Write(source.ConstData(), quint32(n));
     SeekToBegin();
     source.SeekToBegin();
+}
+
+void CRtfMemFile::ReadFrom(CArchive& ar, quint32 length)
+{
+    ar.EnsureAvailable(length);
+    SetLength(length);
+    SeekToBegin();
+    if (!length)
+        return;
+    try {
+        ar.ReadExact(m_buffer.data(), length);
+    } catch (...) {
+        SetLength(0);
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -112,8 +128,9 @@ void VokVWordId::Serialize(CArchive& ar)
 size_t qHash(const VokVWordId& id, size_t seed)
 {
     const GUID& g = id.m_guid;
-    const QByteArray bytes(reinterpret_cast<const char*>(g.Data4), 8);
-    return qHashMulti(seed, id.m_tCreated.GetTime(), g.Data1, g.Data2, g.Data3, bytes);
+    quint64 data4;
+    std::memcpy(&data4, g.Data4, sizeof data4);
+    return qHashMulti(seed, id.m_tCreated.GetTime(), g.Data1, g.Data2, g.Data3, data4);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,9 +265,7 @@ void VokVWord::Serialize(CArchive& ar)
         if (version >= 6) {
             quint32 n;
             ar >> n;
-            const QByteArray rtf = ar.ReadBytes(n);
-            CMemFile source(rtf);
-            m_rtf[side].CopyFrom(source);
+            m_rtf[side].ReadFrom(ar, n);
         }
     }
     const CardOwner* owner = CVersionArchive::CardOwnerOf(ar);

@@ -34,6 +34,10 @@ public:
     // Makes this file a copy of the bytes of `source` (its length and
     // contents) and rewinds both.
     void CopyFrom(CMemFile& source);
+    // Makes this file the next `length` bytes of the archive and rewinds it.
+    // The length is checked against what the archive holds before the buffer
+    // grows; when reading fails the file is left empty.
+    void ReadFrom(CArchive& ar, quint32 length);
 };
 
 // The four review counters of a card. Written only in the clipboard form, as

@@ -123,11 +123,14 @@ void CVokVWordList::Serialize(CArchive& ar)
             GetNext(p)->Serialize(ar);
         return;
     }
+    m_bReadWithoutRtf = false;
     quint16 count;
     ar >> count;
     for (quint16 i = 0; i < count; ++i) {
         auto card = std::make_unique<VokVWord>();
         card->Serialize(ar);
+        if (card->GetRtf(0).GetLength() == 0 || card->GetRtf(1).GetLength() == 0)
+            m_bReadWithoutRtf = true;
         AddTail(card.release());
     }
 }

@@ -70,6 +70,11 @@ class CVokVWordList : public CVWordList {
     DECLARE_DYNAMIC(CVokVWordList)
 public:
     void Serialize(CArchive& ar) override;
+    // Whether the last reading took in a card with a side that has no rich text.
+    bool ReadCardWithoutRtf() const { return m_bReadWithoutRtf; }
+
+private:
+    bool m_bReadWithoutRtf = false;
 };
 
 // The callbacks of QuickSortList. Positions are list nodes, elements the

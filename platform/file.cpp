@@ -255,6 +255,10 @@ void CMemFile::GrowFile(quint64 newLength)
     if (size > quint64(std::numeric_limits<qsizetype>::max() / 2))
         AfxThrowMemoryException();
     try {
+        // Room for exactly the new size: the steps are the file's own growth,
+        // and the byte array's growth on top of them would double the memory a
+        // file of one step takes.
+        m_buffer.reserve(qsizetype(size));
         m_buffer.resize(qsizetype(size));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();

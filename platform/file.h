@@ -94,6 +94,9 @@ public:
     QByteArray Data() const { return QByteArray(m_buffer.constData(), qsizetype(m_length)); }
     const char* ConstData() const { return m_buffer.constData(); }
     void SetData(const QByteArray& data);
+    // Makes room for `length` bytes, in the file's steps, without changing the
+    // length or clearing anything: for a file about to be written that long.
+    void Reserve(quint64 length) { GrowFile(length); }
     quint64 GetBufferSize() const { return quint64(m_buffer.size()); }
     quint32 GetGrowBytes() const { return m_growBytes; }
 

@@ -231,6 +231,24 @@ TEST_F(DeckFile, EveryOlderVersionLoadsWithItsMessagesAndConversions)
     }
 }
 
+// A current file may still hold a side without rich text, also behind cards
+// that have theirs: that side alone is made from its plain text.
+TEST_F(DeckFile, ASideStoredWithoutRichTextGetsItOnLoading)
+{
+    Deck d = FullDeck(dir);
+    d.cards[1].rtf[1].clear();
+    auto doc = Open("partly.vok", Build(d));
+    auto* first = static_cast<VokVWord*>(doc->GetCard(0));
+    auto* second = static_cast<VokVWord*>(doc->GetCard(1));
+    EXPECT_EQ(first->GetRtf(0).Data(), Rtf("der Hund"));
+    EXPECT_EQ(first->GetRtf(1).Data(), Rtf("the dog"));
+    EXPECT_EQ(second->GetRtf(0).Data(), Rtf("die Katze"));
+    const QByteArray made = second->GetRtf(1).Data();
+    EXPECT_TRUE(made.startsWith("{\\rtf1"));
+    EXPECT_TRUE(made.contains("the cat"));
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(DeckFile, InlineKeySetsOfOldDecksGetFilesNamedAfterTheDeck)
 {
     // Equal sides share one file; different sides get one each.

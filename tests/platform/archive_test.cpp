@@ -207,4 +207,15 @@ TEST(MemFile, GrowsInSteps)
     f.SetLength(4097);
     EXPECT_EQ(f.GetBufferSize(), 8192u);
     EXPECT_EQ(f.GetLength(), 4097u);
+
+    // Room made ahead keeps length, position and bytes; writes then fill it.
+    CMemFile r(4096);
+    r.Write("abc", 3);
+    r.Reserve(9000);
+    EXPECT_EQ(r.GetBufferSize(), 12288u);
+    EXPECT_EQ(r.GetLength(), 3u);
+    EXPECT_EQ(r.GetPosition(), 3u);
+    r.Write("de", 2);
+    EXPECT_EQ(r.Data(), QByteArray("abcde"));
+    EXPECT_EQ(r.GetBufferSize(), 12288u);
 }
