@@ -1,0 +1,119 @@
+#pragma once
+// Shared parts of the deck and project benchmarks: the generated card texts and
+// rich text, and the baseline that reads a deck file and decodes its strings and
+// integers without building anything.
+#include "platform/archive.h"
+#include "platform/file.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+constexpr int kCards = 32000;
+constexpr int kRuns = 5;
+
+inline QByteArray MakeRtf(const QString& text)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
+                     "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\cf1\\f0\\fs20 ";
+    rtf += text.toLatin1();
+    while (rtf.size() < 294)
+        rtf += " \\b0";
+    rtf += "\\par}";
+    return rtf.left(300);
+}
+
+inline QString MakeText(int card, int side)
+{
+    QString s = QStringLiteral("%1 card %2 of the deck, side %3: ").arg(side ? "Back" : "Front").arg(card).arg(side);
+    while (s.size() < 40)
+        s += QChar(char16_t(u'a' + (card + int(s.size())) % 26));
+    return s.left(40);
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Reads the deck file and decodes every field up to the cards' end; with
+// `trailer`, also the three strings that follow them.
+inline qint64 DecodeDeck(const QString& path, bool trailer)
+{
+    CMemFile mem(ReadAll(path));
+    CArchive ar(&mem, CArchive::load);
+    qint64 sum = 0;
+    qint32 i32;
+    quint32 u32;
+    quint16 u16;
+    QString s;
+    ar >> i32;
+    sum += ar.ReadBytes(2 * 92).size();
+    ar >> u32 >> u32;
+    for (int side = 0; side < 2; ++side) {
+        ar >> i32;
+        if (!i32)
+            continue;
+        qint32 keys;
+        ar >> keys;
+        for (qint32 k = 0; k < keys; ++k) {
+            ar >> s >> i32 >> i32 >> i32 >> i32 >> i32;
+            if (i32)
+                ar.ReadBytes(60);
+            sum += s.size();
+        }
+        ar >> i32 >> i32 >> i32;
+    }
+    ar >> i32 >> i32;
+    for (int k = 0; k < 5; ++k) {
+        ar >> s;
+        sum += s.size();
+    }
+    ar >> u16;
+    for (int c = 0; c < u16; ++c) {
+        ar >> u32 >> u32 >> i32 >> i32 >> i32 >> u32; // id: time, Data1, Data2 Data3, Data4, second time
+        for (int side = 0; side < 2; ++side) {
+            ar >> s >> u32;
+            sum += s.size() + ar.ReadBytes(u32).size();
+        }
+        ar >> s;
+        sum += s.size();
+        ar >> s;
+        sum += s.size();
+        quint16 a, b, c2, d;
+        ar >> a >> b >> c2 >> d;
+        sum += a + b + c2 + d;
+    }
+    for (int k = 0; trailer && k < 3; ++k) {
+        ar >> s;
+        sum += s.size();
+    }
+    return sum;
+}
+
+// The median time in milliseconds of kRuns calls; `between` runs after each call,
+// outside the time taken.
+template <class F>
+double Median(F f, const std::function<void()>& between = {})
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (between)
+            between();
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+} // namespace bench
