@@ -97,6 +97,11 @@ TEST_F(BoxFile, OlderVersionsLoadWithTheirRules)
         {"8: cards by position", 8, {first, byPosition}, 35411, false},
         {"25: newer", 25, {Named(0, 1, 700), Named(1, 2, 701)}, 35412, true},
         {"16", 16, {Named(0, 1, 700), Named(1, 2, 701)}, 0, true},
+        {"16: any nonzero kind names a deck", 16, {[&] {
+             Entry e = Named(0, 1, 700);
+             e.kind = 7;
+             return e;
+         }(), Named(1, 2, 701)}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -181,12 +181,35 @@ TEST_F(ProjectFile, OlderVersionsLoadWithTheirRules)
         cases.append({"12", p, 35425, {0, 7, 8, 9, 10}});
     }
     {
+        boxfix::Project p; // the oldest format followed by a later version word
+        p.version = 0;
+        p.path = "X.BSY";
+        p.boxes = relative;
+        cases.append({"4.5 then 13", p, 35426, {1, 2, 3, 4, 5}});
+    }
+    {
+        boxfix::Project p; // relative names, but every interval stored
+        p.version = 14;
+        p.path = Path("X.bsy");
+        p.boxes = relative;
+        p.intervals = {1, 2, 3, 4, 5};
+        cases.append({"14", p, 0, {1, 2, 3, 4, 5}});
+    }
+    {
         boxfix::Project p;
         p.version = 16;
         p.path = Path("X.bsy");
         p.boxes = full;
         p.intervals = {1, 2, 3, 4, 5};
         cases.append({"16", p, 0, {1, 2, 3, 4, 5}});
+    }
+    {
+        boxfix::Project p; // a network path is a full path
+        p.version = 24;
+        p.path = "\\\\server\\share\\X.bsy";
+        p.boxes = full;
+        p.intervals = {1, 2, 3, 4, 5};
+        cases.append({"network path", p, 0, {1, 2, 3, 4, 5}});
     }
     {
         boxfix::Project p; // a box named twice is listed once
@@ -200,7 +223,10 @@ TEST_F(ProjectFile, OlderVersionsLoadWithTheirRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rec.Clear();
-        const QString path = Write("X.bsy", boxfix::ProjectFile(c.file));
+        QByteArray bytes = boxfix::ProjectFile(c.file);
+        if (c.file.version == 0 && c.file.secondVersion)
+            bytes += kxtest::Bytes().u16(13).i32(1).i32(2).i32(3).i32(4).i32(5).data();
+        const QString path = Write("X.bsy", bytes);
         CBox project;
         project.Open(path);
         ASSERT_EQ(project.GetBoxCount(), 5);
@@ -232,12 +258,21 @@ TEST_F(ProjectFile, ADamagedProjectIsReportedAndNotMarkedModified)
         const char* what;
         QByteArray bytes;
         int boxes;
+        unsigned announced = 0; // an old format's message before the failure
     };
     const QList<Case> cases = {
         {"empty file", QByteArray(), 0},
         {"cut in the first string", good.left(5), 0},
         {"cut in a box path", good.left(afterList - 3), 1},
         {"intervals missing", good.left(afterList + 2), 2},
+        {"version 12 ending after its box list", [&] {
+             boxfix::Project v12;
+             v12.version = 12;
+             v12.path = Path("D.bsy");
+             v12.boxes = {"D.b1"};
+             v12.secondVersion = false;
+             return boxfix::ProjectFile(v12);
+         }(), 2, 35425},
         {"one interval cut", good.left(good.size() - 2), 2},
         {"huge box count", kxtest::Bytes().str(Path("D.bsy")).u16(24).u16(0xFFFF).data(), 0},
         {"huge string length", kxtest::Bytes().raw("\xFF\xFE\xFF\xFF\xFF\xFF", 6).u32(0x7FFFFFFF).data(), 0},
@@ -248,7 +283,7 @@ TEST_F(ProjectFile, ADamagedProjectIsReportedAndNotMarkedModified)
         const QString path = Write("D.bsy", c.bytes);
         CBox project;
         project.Open(path);
-        EXPECT_EQ(rec.Ids(), QList<unsigned>({35232}));
+        EXPECT_EQ(rec.Ids(), c.announced ? QList<unsigned>({c.announced, 35232}) : QList<unsigned>({35232}));
         EXPECT_EQ(project.GetBoxCount(), c.boxes);
         EXPECT_FALSE(project.IsModified());
     }
