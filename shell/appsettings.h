@@ -102,13 +102,15 @@ public:
     static int GetDefaultInterval(int n);
 
     // The main-window placement to use for a stored record (or none) on a screen
-    // of the given size: a missing record, or a normal one that reaches beyond the
-    // screen, gives the maximized default; a hidden or minimized one opens normal.
+    // of the given size: a missing record, or a normal one whose rectangle is empty,
+    // reaches beyond the screen or lies wholly above or left of it, gives the
+    // maximized default; a hidden or minimized one opens normal.
     static WINDOWPLACEMENT CheckMainPlacement(const std::optional<WINDOWPLACEMENT>& stored, const QSize& screen);
 
     // True when `path` is `folder` itself or lies inside it. Both separators
     // count, and the folder must end at a separator of the path ("/opt/kadrix2" is
-    // not inside "/opt/kadrix"). Letter case is ignored.
+    // not inside "/opt/kadrix"). Letter case counts, unless either path was made on
+    // Windows (a drive letter or a backslash): those match without regard to case.
     static bool IsPathInFolder(const QString& path, const QString& folder);
 
     // ---- stored values ---------------------------------------------------------

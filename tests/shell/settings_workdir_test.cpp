@@ -113,6 +113,8 @@ TEST_F(WorkingDirectoryCheck, AFolderBesideTheProgramFolderIsNotInsideIt)
     EXPECT_TRUE(CAppSettings::IsPathInFolder(m_prog, m_prog));
     EXPECT_FALSE(CAppSettings::IsPathInFolder(beside, m_prog));
     EXPECT_FALSE(CAppSettings::IsPathInFolder("", m_prog));
+    EXPECT_FALSE(CAppSettings::IsPathInFolder(m_prog.toUpper() + "/x", m_prog)); // another folder here
+    EXPECT_TRUE(CAppSettings::IsPathInFolder("C:\\KADRIX\\Docs", "c:\\kadrix"));
 }
 
 TEST_F(WorkingDirectoryCheck, FirstStartCopiesOnlyTheSampleFilesAndOpensTheSampleProject)
