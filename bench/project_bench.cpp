@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         }
         CBox project;
         project.SetPath(projectPath);
-        GetAppSettings().m_pCurrentProject = &project;
+        GetDocPool().SetCurrentProject(&project);
         for (int b = 0; b < kBoxes; ++b)
             project.AddBox(QDir(dir.path()).filePath(b == 0 ? QStringLiteral("bench.bar")
                                                              : QStringLiteral("bench.b%1").arg(b)));
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not write the project\n");
             return 1;
         }
-        GetAppSettings().m_pCurrentProject = nullptr;
+        GetDocPool().SetCurrentProject(nullptr);
         pool.DeleteAllDocuments();
     }
 
@@ -152,14 +152,14 @@ int main(int argc, char** argv)
     std::unique_ptr<CBox> project;
     int entries = 0;
     auto close = [&] {
-        GetAppSettings().m_pCurrentProject = nullptr;
+        GetDocPool().SetCurrentProject(nullptr);
         project.reset();
         pool.DeleteAllDocuments();
     };
     const double load = Median(
         [&] {
             project = std::make_unique<CBox>();
-            GetAppSettings().m_pCurrentProject = project.get();
+            GetDocPool().SetCurrentProject(project.get());
             project->Open(projectPath);
             entries = 0;
             for (int b = 0; b < project->GetBoxCount(); ++b)
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         project = std::make_unique<CBox>();
-        GetAppSettings().m_pCurrentProject = project.get();
+        GetDocPool().SetCurrentProject(project.get());
         project->Open(projectPath);
         own.push_back(double(t.nsecsElapsed()) / 1e6);
         close();
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     const double boxesOnly = own[own.size() / 2];
 
     project = std::make_unique<CBox>();
-    GetAppSettings().m_pCurrentProject = project.get();
+    GetDocPool().SetCurrentProject(project.get());
     project->Open(projectPath);
     const double save = Median([&] {
         for (int b = 0; b < project->GetBoxCount(); ++b)

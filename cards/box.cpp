@@ -2,13 +2,13 @@
 
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
-#include "cards/projectdialogs.h"
 #include "cards/versionarchive.h"
 #include "cards/vokdoc.h"
 #include "cards/vword.h"
 #include "platform/waitcursor.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/windowservices.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
 #include "shell/paths.h"
@@ -236,7 +236,7 @@ int CBoxDocArray::RemoveDuplicates()
                     question.frontFont = other->m_pDeck->GetLogFont(0);
                     question.backFont = other->m_pDeck->GetLogFont(1);
                 }
-                const int answer = AskDuplicate(question);
+                const int answer = GetWindowServices().AskDuplicate(question);
                 wait.Resume();
                 if (answer == IDCANCEL) {
                     cancelled = true;

@@ -3,15 +3,16 @@
 #include "cards/box.h"
 #include "cards/clippacket.h"
 #include "cards/docpool.h"
-#include "cards/projectdialogs.h"
 #include "cards/vokdoc.h"
 #include "cards/vword.h"
 #include "platform/waitcursor.h"
-#include "platform/doctemplate.h"
+#include "platform/frame.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/windowservices.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/fonts.h"
+#include "shell/cluecards.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -37,12 +38,6 @@ constexpr qint32 kHalfDay = 43200;
 bool LinksBox(CVokDoc* deck, const CBoxDoc* box)
 {
     return deck->GetLinkingBoxes().contains(const_cast<CBoxDoc*>(box));
-}
-
-CBoxDoc::BoxChangedHook& BoxChanged()
-{
-    static CBoxDoc::BoxChangedHook hook;
-    return hook;
 }
 
 } // namespace
@@ -167,14 +162,9 @@ CBoxDoc::~CBoxDoc()
     pool.RemoveLoaded(this);
 }
 
-CBoxDoc::BoxChangedHook CBoxDoc::SetBoxChangedHook(BoxChangedHook hook)
-{
-    return std::exchange(BoxChanged(), std::move(hook));
-}
-
 int CBoxDoc::IndexInProject() const
 {
-    CBox* project = GetAppSettings().m_pCurrentProject;
+    CBox* project = GetDocPool().GetCurrentProject();
     return project ? project->IndexOfBox(this) : -1;
 }
 
@@ -302,7 +292,7 @@ void CBoxDoc::OnCloseDocument()
     delete this;
 }
 
-bool CBoxDoc::CanCloseFrame(CMDIChildWnd* frame)
+bool CBoxDoc::CanCloseFrame(CFrameWnd* frame)
 {
     if (IndexInProject() >= 0)
         return true; // the project saves its boxes
@@ -381,8 +371,8 @@ bool CBoxDoc::GetWordWrap(int side)
 void CBoxDoc::OnCardsChanged()
 {
     const int index = IndexInProject();
-    if (index >= 0 && BoxChanged())
-        BoxChanged()(index);
+    if (index >= 0)
+        GetWindowServices().BoxChanged(index);
 }
 
 void CBoxDoc::PasteCards(CVWordList& entries, int index)
@@ -456,7 +446,7 @@ void CBoxDoc::ResetDueCount()
 
 void CBoxDoc::SortDueFirst()
 {
-    CBox* project = GetAppSettings().m_pCurrentProject;
+    CBox* project = GetDocPool().GetCurrentProject();
     const int index = project ? project->IndexOfBox(this) : -1;
     if (index < 0)
         return; // the interval of a box outside the current project is unknown

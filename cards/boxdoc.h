@@ -52,7 +52,7 @@ public:
     // Never enters the recent-file list.
     void SetPathName(const QString& path, bool addToRecent = true) override;
     void OnCloseDocument() override;
-    bool CanCloseFrame(CMDIChildWnd* frame) override;
+    bool CanCloseFrame(CFrameWnd* frame) override;
     bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
     // Writes the box file through a temporary file; a failure is reported.
     bool OnSaveDocument(const QString& path) override;
@@ -104,11 +104,6 @@ public:
     // Forgets the cached count.
     void ResetDueCount();
     int GetBoxNumber() const { return m_nBoxNumber; }
-
-    // Told the project index of a box of the current project whose cards
-    // changed (the main frame repaints its button).
-    using BoxChangedHook = std::function<void(int boxIndex)>;
-    static BoxChangedHook SetBoxChangedHook(BoxChangedHook hook);
 
     // --- release and save
     bool IsReleasable() override;

@@ -3,16 +3,16 @@
 #include "cards/box.h"
 #include "cards/boxdoc.h"
 #include "cards/kadrodoc.h"
-#include "cards/projectdialogs.h"
 #include "cards/versionarchive.h"
 #include "cards/vokdoc.h"
 #include "platform/waitcursor.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/windowservices.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/loaderrors.h"
 #include "shell/paths.h"
 
 #include <QFileInfo>
@@ -145,21 +145,6 @@ CDocPool::~CDocPool()
     m_relink.clear();
 }
 
-CDocPool::MissingFileQuestion CDocPool::SetMissingFileQuestion(MissingFileQuestion question)
-{
-    return std::exchange(m_missingQuestion, std::move(question));
-}
-
-CDocPool::FileChooser CDocPool::SetFileChooser(FileChooser chooser)
-{
-    return std::exchange(m_chooser, std::move(chooser));
-}
-
-CDocPool::TemplateAttacher CDocPool::SetTemplateAttacher(TemplateAttacher attacher)
-{
-    return std::exchange(m_attacher, std::move(attacher));
-}
-
 CDocPool::HandleLimitRaiser CDocPool::SetHandleLimitRaiser(HandleLimitRaiser raiser)
 {
     return std::exchange(m_raiser, std::move(raiser));
@@ -270,8 +255,7 @@ CKadroDoc* CDocPool::NewDocument(const QString& path, const CRuntimeClass* cls, 
         delete object;
         AfxThrowArchiveException(CArchiveException::badClass, path);
     }
-    if (m_attacher)
-        m_attacher(doc);
+    GetWindowServices().AttachTemplate(doc);
     doc->SetPathName(path, addToRecent);
     doc->SetModifiedFlag(true);
     AddLoaded(doc);
@@ -371,7 +355,7 @@ CKadroDoc* CDocPool::HandleMissingFile(CKadroDoc* doc, const QString& path, cons
     const bool isDeck = DynamicDowncast<CVokDoc>(doc) != nullptr;
     if (maySearch) {
         const QString message = FormatString(isDeck ? IDS_DECK_MISSING : IDS_BOX_MISSING, {path});
-        const int answer = m_missingQuestion ? m_missingQuestion(message) : AskMissingFile(message);
+        const int answer = GetWindowServices().AskMissingFile(message);
         if (answer == IDOK) {
             if (CKadroDoc* found = FindFile(doc)) {
                 delete doc;
@@ -403,7 +387,7 @@ CKadroDoc* CDocPool::FindFile(CKadroDoc* doc)
     request.folder = GetWorkingDirectory();
     // Only an existing file can stand in for a missing one.
     request.mustExist = true;
-    const QString chosen = m_chooser ? m_chooser(request) : ChooseFile(request);
+    const QString chosen = GetWindowServices().ChooseFile(request);
     if (chosen.isEmpty() || !CanOpenFile(chosen))
         return nullptr;
     SetRelink(doc->GetPathName(), chosen);
@@ -513,26 +497,26 @@ void CDocPool::RemoveVisited(CKadroDoc* doc)
 
 int CDocPool::ProjectBoxCount() const
 {
-    const CBox* project = GetAppSettings().m_pCurrentProject;
+    const CBox* project = m_pProject;
     return project ? project->GetBoxCount() : 0;
 }
 
 CLinkingBox* CDocPool::ProjectBox(int index)
 {
-    const CBox* project = GetAppSettings().m_pCurrentProject;
+    const CBox* project = m_pProject;
     return project ? project->GetBox(index) : nullptr;
 }
 
 int CDocPool::IndexOfBox(const CLinkingBox* box) const
 {
-    const CBox* project = GetAppSettings().m_pCurrentProject;
+    const CBox* project = m_pProject;
     const auto* doc = dynamic_cast<const CBoxDoc*>(box);
     return project && doc ? project->IndexOfBox(doc) : -1;
 }
 
 bool CDocPool::ProjectLinksCard(const VWord* card)
 {
-    CBox* project = GetAppSettings().m_pCurrentProject;
+    CBox* project = m_pProject;
     const auto* deckCard = DynamicDowncast<VokVWord>(const_cast<VWord*>(card));
     if (!project || !deckCard)
         return false;

@@ -19,10 +19,9 @@ class CBoxDoc;
 class CDocument;
 class CKadroDoc;
 class CObject;
+class CBox;
 class CVokDoc;
 struct CRuntimeClass;
-
-struct FileRequest;
 
 class CDocPool : public CDeckHost {
 public:
@@ -97,18 +96,10 @@ public:
     bool ProjectLinksCard(const VWord* card) override;
     void ReadDeckBoxList(CArchive& ar, CVokDoc* deck, QList<CLinkingBox*>& boxes) override;
 
-    // The question for a missing file: IDOK to search for it, IDCANCEL to drop
-    // the links. The default shows the missing-file dialog.
-    using MissingFileQuestion = std::function<int(const QString& message)>;
-    // Lets the user choose a file; "" when cancelled. The default shows the
-    // file-open dialog.
-    using FileChooser = std::function<QString(const FileRequest& request)>;
-    // Attaches a document the pool made to the application's document template.
-    using TemplateAttacher = std::function<void(CDocument* doc)>;
-    // Replace one (empty: the default); each returns the previous one.
-    MissingFileQuestion SetMissingFileQuestion(MissingFileQuestion question);
-    FileChooser SetFileChooser(FileChooser chooser);
-    TemplateAttacher SetTemplateAttacher(TemplateAttacher attacher);
+    // The open project (not owned; null: none). The application sets it when it
+    // opens or closes the current project.
+    CBox* GetCurrentProject() const { return m_pProject; }
+    void SetCurrentProject(CBox* project) { m_pProject = project; }
 
     // Raises the number of files this process may hold open by `step`; gives
     // the limit in force afterwards. Tests replace it.
@@ -121,6 +112,7 @@ private:
     CKadroDoc* HandleMissingFile(CKadroDoc* doc, const QString& path, const CRuntimeClass* cls, bool maySearch);
     void SetRelink(const QString& from, const QString& to);
 
+    CBox* m_pProject = nullptr;
     QList<CKadroDoc*> m_loaded;
     QList<CKadroDoc*> m_shown;
     QList<CObject*> m_visited;
@@ -130,9 +122,6 @@ private:
     int m_nHandleLimit = 0;
     int m_nRetries = 0;
 
-    MissingFileQuestion m_missingQuestion;
-    FileChooser m_chooser;
-    TemplateAttacher m_attacher;
     HandleLimitRaiser m_raiser;
 };
 

@@ -8,11 +8,12 @@
 #include "platform/doctemplate.h"
 #include "platform/exceptions.h"
 #include "platform/message.h"
+#include "platform/windowservices.h"
 #include "platform/strings.h"
 #include "platform/view.h"
 #include "review/checker.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/cluecards.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -82,12 +83,6 @@ int compareMastery(CObject* a, CObject* b)
 }
 
 } // namespace
-
-CardDocumentUi& GetCardDocumentUi()
-{
-    static CardDocumentUi ui;
-    return ui;
-}
 
 void SetCardRandomSource(CardRandomSource source) { g_random = source ? source : &defaultRandom; }
 int CardRandom() { return g_random() & 0x7FFF; }
@@ -260,9 +255,7 @@ void CKadroDoc::sortCards(int (*compare)(CObject*, CObject*))
 void CKadroDoc::SortAlphabetically(int side, bool descending)
 {
     CChecker fromSettings;
-    const CChecker* checker = nullptr;
-    if (auto& f = GetCardDocumentUi().checker)
-        checker = f();
+    const CChecker* checker = GetWindowServices().Checker();
     if (!checker) {
         fromSettings.LoadSettings();
         checker = &fromSettings;
@@ -367,14 +360,12 @@ bool CKadroDoc::OnCmdMsg(unsigned id, CCmdUI* ui)
 void CKadroDoc::OnShowList()
 {
     ShowClueCard(35492);
-    if (auto& f = GetCardDocumentUi().showList)
-        f(this);
+    GetWindowServices().ShowList(this);
 }
 
 void CKadroDoc::OnReview()
 {
-    if (auto& f = GetCardDocumentUi().startReview)
-        f(this);
+    GetWindowServices().StartReview(this);
 }
 
 void CKadroDoc::OnUpdateReviewInBox(CCmdUI* ui) { ui->Enable(isProjectOpen() && !IsDeck()); }
@@ -382,8 +373,7 @@ void CKadroDoc::OnUpdateFilterDeck(CCmdUI* ui) { ui->Enable(isProjectOpen() && I
 
 void CKadroDoc::OnExport()
 {
-    if (auto& f = GetCardDocumentUi().exportCards)
-        f(this);
+    GetWindowServices().ExportCards(this);
 }
 
 void CKadroDoc::OnShuffle() { Shuffle(); }
@@ -392,34 +382,29 @@ void CKadroDoc::OnSortAlpha()
 {
     int side = s_nSortSide;
     bool descending = s_bSortDescending;
-    auto& ask = GetCardDocumentUi().askSortAlpha;
-    if (!ask || !ask(this, side, descending))
+    if (!GetWindowServices().AskSortAlpha(this, side, descending))
         return;
     s_nSortSide = side;
     s_bSortDescending = descending;
     SortAlphabetically(side, descending);
     if (!IsDeck())
-        if (auto& f = GetCardDocumentUi().showScheduleReminder)
-            f();
+        GetWindowServices().ShowScheduleReminder();
 }
 
 void CKadroDoc::OnSortReviews()
 {
     int direction = 0;
-    auto& ask = GetCardDocumentUi().askSortReviews;
-    if (!ask || !ask(this, direction))
+    if (!GetWindowServices().AskSortReviews(this, direction))
         return;
     SortByReviews(direction);
     if (!IsDeck())
-        if (auto& f = GetCardDocumentUi().showScheduleReminder)
-            f();
+        GetWindowServices().ShowScheduleReminder();
 }
 
 void CKadroDoc::OnSortMastery()
 {
     int direction = 0;
-    auto& ask = GetCardDocumentUi().askSortMastery;
-    if (!ask || !ask(this, direction))
+    if (!GetWindowServices().AskSortMastery(this, direction))
         return;
     SortByMastery(direction);
 }
@@ -429,23 +414,20 @@ void CKadroDoc::OnUpdateSortMastery(CCmdUI* ui) { ui->Enable(IsDeck()); }
 void CKadroDoc::OnStatsReviews()
 {
     const CardClassCounts counts = CountReviews();
-    if (auto& f = GetCardDocumentUi().showReviewCounts)
-        f(this, counts);
+    GetWindowServices().ShowReviewCounts(this, counts);
 }
 
 void CKadroDoc::OnStatsMastery()
 {
     const CardClassCounts counts = CountMastery();
-    if (auto& f = GetCardDocumentUi().showMastery)
-        f(this, counts);
+    GetWindowServices().ShowMastery(this, counts);
 }
 
 void CKadroDoc::OnResetStatistics() { AskResetStatistics(); }
 
 void CKadroDoc::OnSlideshow()
 {
-    if (auto& f = GetCardDocumentUi().startSlideshow)
-        f(this);
+    GetWindowServices().StartSlideshow(this);
 }
 
 void CKadroDoc::OnFileSave()

@@ -10,6 +10,7 @@
 //    dialogs (list window, review, export, slideshow, the sort and statistics
 //    dialogs) reach their windows through CardDocumentUi.
 #include "platform/charformat.h"
+#include "platform/windowservices.h"
 #include "richedit/multiricheditdoc.h"
 
 #include <QString>
@@ -54,42 +55,6 @@ enum : unsigned {
 // The cards held at most by one card document.
 constexpr int kMaxCards = 32000;
 
-// Counts in four classes, as the statistics dialogs show them.
-struct CardClassCounts {
-    int counts[4] = {0, 0, 0, 0};
-    int total = 0;
-    QString heading; // mastery only: the dialog's heading text
-    QString caption;
-};
-
-class CKadroDoc;
-
-// The windows and dialogs the card commands open. The code that builds each
-// window fills in its entry; an empty entry leaves its command without effect.
-struct CardDocumentUi {
-    std::function<void(CKadroDoc*)> showList;           // 32775
-    std::function<void(CKadroDoc*)> startReview;        // 1002 and 33401
-    std::function<void(CKadroDoc*)> exportCards;        // 32786
-    std::function<void(CKadroDoc*)> startSlideshow;     // 58122
-    std::function<void(CKadroDoc*)> composeInDeck;      // 32778
-    // The sort dialogs: true for OK. Alphabetic: side and descending flag;
-    // reviews and mastery: the direction (0 ascending, 1 descending).
-    std::function<bool(CKadroDoc*, int& side, bool& descending)> askSortAlpha;
-    std::function<bool(CKadroDoc*, int& direction)> askSortReviews;
-    std::function<bool(CKadroDoc*, int& direction)> askSortMastery;
-    // The statistics dialogs.
-    std::function<void(CKadroDoc*, const CardClassCounts&)> showReviewCounts;
-    std::function<void(CKadroDoc*, const CardClassCounts&)> showMastery;
-    // The main frame's schedule reminder, after sorting a box.
-    std::function<void()> showScheduleReminder;
-    // Save As of a deck that boxes link, answered "keep the links": a new deck
-    // with copies of the active window's cards, saved under a new name.
-    std::function<void(CKadroDoc*)> newDeckFromActive;
-    // The program's answer checker (its comment delimiters serve the
-    // alphabetic sort); when empty, a checker with the settings file's options.
-    std::function<const CChecker*()> checker;
-};
-CardDocumentUi& GetCardDocumentUi();
 
 class CKadroDoc : public CMultiRichEditDoc {
     DECLARE_DYNAMIC(CKadroDoc)

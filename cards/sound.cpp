@@ -4,11 +4,11 @@
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "platform/wavedevice.h"
+#include "platform/windowservices.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
 #include <memory>
@@ -26,49 +26,6 @@ WaveState& state()
 {
     static WaveState s;
     return s;
-}
-
-// "Wave files (*.wav)|*.wav||" as a Qt name filter list.
-QString qtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(u'|');
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString text = parts[i].trimmed();
-        if (text.isEmpty())
-            break;
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        out << (text.contains(u'(') ? text : text + QStringLiteral(" (") + patterns + u')');
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
-SoundFileDialogResult fileDialog(const SoundFileDialogRequest& r, QString& chosen)
-{
-    // A name no file can have is refused before anything is shown.
-    if (r.proposedName.contains(QChar(0)) || QFileInfo(r.proposedName).fileName().toUtf8().size() > 255)
-        return SoundFileDialogResult::Error;
-    QFileDialog dialog(nullptr, r.title, r.folder, qtFilter(r.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(r.defaultExtension);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!r.promptOverwrite)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!r.proposedName.isEmpty())
-        dialog.selectFile(r.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return SoundFileDialogResult::Cancelled;
-    chosen = dialog.selectedFiles().first();
-    if (r.pathMustExist && !QFileInfo(chosen).absoluteDir().exists())
-        return SoundFileDialogResult::Cancelled;
-    return SoundFileDialogResult::Ok;
-}
-
-SoundFileDialog& dialogSlot()
-{
-    static SoundFileDialog d = &fileDialog;
-    return d;
 }
 
 } // namespace
@@ -164,13 +121,6 @@ void RecordSound(VWord& card, int side) { RecordSound(side, card.GetSoundPath(si
 
 void StopAndSaveSound(VWord&) { StopAndSaveSound(); }
 
-SoundFileDialog SetSoundFileDialog(SoundFileDialog dialog)
-{
-    SoundFileDialog old = dialogSlot();
-    dialogSlot() = dialog ? std::move(dialog) : SoundFileDialog(&fileDialog);
-    return old;
-}
-
 bool ChooseSoundFile(VWord& card, int side, bool askBeforeOverwriting)
 {
     QString proposed = card.GetSoundPath(side);
@@ -189,10 +139,10 @@ bool ChooseSoundFile(VWord& card, int side, bool askBeforeOverwriting)
     request.pathMustExist = true;
     request.promptOverwrite = askBeforeOverwriting;
     QString chosen;
-    SoundFileDialogResult result = dialogSlot()(request, chosen);
+    SoundFileDialogResult result = GetWindowServices().ChooseSoundFile(request, chosen);
     if (result == SoundFileDialogResult::Error) {
         request.proposedName.clear();
-        result = dialogSlot()(request, chosen);
+        result = GetWindowServices().ChooseSoundFile(request, chosen);
     }
     if (result != SoundFileDialogResult::Ok)
         return false;

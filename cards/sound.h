@@ -35,24 +35,6 @@ void StopAndSaveSound(VWord& card);
 void RecordSound(int side, const QString& soundPath);
 void StopAndSaveSound();
 
-// The file dialog of ChooseSoundFile.
-struct SoundFileDialogRequest {
-    QString proposedName; // a file name or a full path
-    QString folder;       // where the dialog starts
-    QString title;
-    QString filter;       // in the string table's form: "text|patterns|...||"
-    QString defaultExtension;
-    bool pathMustExist = true;
-    bool promptOverwrite = false;
-};
-enum class SoundFileDialogResult { Ok, Cancelled, Error };
-// Shows the dialog; on Ok fills `chosen` with the full path. Error: the dialog
-// could not be shown with this request (for example an unusable proposed name).
-using SoundFileDialog = std::function<SoundFileDialogResult(const SoundFileDialogRequest&, QString& chosen)>;
-// Replaces the dialog (tests, other front ends); returns the previous one. An
-// empty one restores the file dialog.
-SoundFileDialog SetSoundFileDialog(SoundFileDialog dialog);
-
 // Lets the user choose the sound file of a side. The proposed name is the side's
 // sound path, or, when it has none, the side's text with line breaks, tabs and
 // slashes made blanks. A name the dialog cannot use gets a second dialog with no

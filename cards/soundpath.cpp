@@ -1,7 +1,7 @@
 #include "cards/soundpath.h"
 
 #include "cards/versionarchive.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 
 QString ReadSoundPath(const QString& stored, int version, const CardOwner* owner)
 {

@@ -9,11 +9,14 @@
 #include "platform/file.h"
 #include "platform/handles.h"
 #include "platform/message.h"
+#include "platform/windowservices.h"
 #include "platform/rtfwriter.h"
 #include "platform/charformatbridge.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/fonts.h"
+#include "shell/loaderrors.h"
+#include "shell/paths.h"
 #include "shell/keyboards.h"
 
 #include <QFileInfo>
@@ -712,8 +715,7 @@ void CVokDoc::OnFileSaveAs()
     }
     switch (AfxMessageBox(35299, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        if (auto& f = GetCardDocumentUi().newDeckFromActive)
-            f(this);
+        GetWindowServices().NewDeckFromActive(this);
         break;
     case IDNO: {
         const QList<CLinkingBox*> boxes = std::exchange(m_linkingBoxes, {});
@@ -745,7 +747,7 @@ void CVokDoc::OnCloseDocument()
     delete this;
 }
 
-bool CVokDoc::CanCloseFrame(CMDIChildWnd* frame)
+bool CVokDoc::CanCloseFrame(CFrameWnd* frame)
 {
     if (IsInProject() && !GetPathName().isEmpty() && FileExists(GetPathName()))
         return true;
@@ -779,6 +781,5 @@ void CVokDoc::onSwapSides() { SwapSides(); }
 
 void CVokDoc::onComposeInDeck()
 {
-    if (auto& f = GetCardDocumentUi().composeInDeck)
-        f(this);
+    GetWindowServices().ComposeInDeck(this);
 }

@@ -117,7 +117,7 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
-    bool CanCloseFrame(CMDIChildWnd* frame) override;
+    bool CanCloseFrame(CFrameWnd* frame) override;
     bool SaveModified() override;
     bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
 

@@ -4,7 +4,7 @@
 #include "cards/versionarchive.h"
 #include "platform/archive.h"
 #include "platform/handles.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/message.h"
-#include "shell/globals.h"
+#include "platform/pathcase.h"
 
 #include <QSet>
 #include <algorithm>
@@ -240,28 +240,20 @@ void CKeyStorage::Serialize(CArchive& ar, int version)
     }
 }
 
-bool CKeyStorage::Load(const QString& path, bool rethrow)
+void CKeyStorage::Load(const QString& path)
 {
     m_strPath = path;
-    try {
-        // A file made on Windows may be named in another letter case than it is stored.
-        CDiskFile file;
-        CFileException error;
-        if (!file.Open(path, CFile::modeRead, &error) && !file.Open(FindPathIgnoringCase(path), CFile::modeRead))
-            throw error;
-        CArchive ar(&file, CArchive::load, 4096);
-        qint32 version = 0;
-        ar >> version;
-        Serialize(ar, version);
-        ar.Close();
-        file.Close();
-        return true;
-    } catch (...) {
-        if (rethrow)
-            throw;
-        ReportLoadException(path, std::current_exception());
-        return false;
-    }
+    // A file made on Windows may be named in another letter case than it is stored.
+    CDiskFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead, &error) && !file.Open(FindPathIgnoringCase(path), CFile::modeRead))
+        throw error;
+    CArchive ar(&file, CArchive::load, 4096);
+    qint32 version = 0;
+    ar >> version;
+    Serialize(ar, version);
+    ar.Close();
+    file.Close();
 }
 
 bool CKeyStorage::Save(const QString& path, bool rethrow)

@@ -88,9 +88,9 @@ public:
     void Serialize(CArchive& ar, int version);
 
     // Reads a ".key" file into this set; the path becomes the set's path even when
-    // reading fails. A failure is thrown on with `rethrow`, otherwise it is reported
-    // and false is returned; keys read before the failure stay in the list.
-    bool Load(const QString& path, bool rethrow);
+    // reading fails. A failure is thrown on (a file or archive exception); keys
+    // read before the failure stay in the list.
+    void Load(const QString& path);
     // Writes this set to a ".key" file (version 24) and makes the path its own.
     // A failure is thrown on with `rethrow`, otherwise reported; the file on disk is
     // replaced only after a complete write.

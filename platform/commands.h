@@ -8,17 +8,11 @@
 #include "platform/object.h"
 
 #include <QList>
-#include <QToolBar>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
 
-class QAction;
-#include <QMdiArea>
-class QMenu;
-class QTimer;
-class QWidget;
+class CFrameWnd;
 class CView;
 
 // The state an enable rule sets for one command. A rule that does not call a
@@ -155,19 +149,29 @@ private:
     std::vector<Entry> m_entries;
 };
 
-// The one router of the program. The main frame registers itself and its MDI
-// area, the application registers itself; the active child frame and its active
-// view are found in the area at the moment of each command.
+// Where the router finds the active child frame: the main frame's MDI area
+// (platform/ui) installs one.
+class CActiveFrameSource {
+public:
+    virtual ~CActiveFrameSource() = default;
+    virtual CFrameWnd* ActiveFrame() const = 0;
+};
+
+// The one router of the program. The main frame registers itself, the
+// application registers itself; the active child frame and its active view are
+// asked of the frame source at the moment of each command.
 class CCommandRouter {
 public:
     static CCommandRouter& Instance();
 
     void SetApplication(CCmdTarget* app) { m_app = app; }
-    void SetMainFrame(CCmdTarget* frame, QMdiArea* area);
+    void SetMainFrame(CCmdTarget* frame) { m_mainFrame = frame; }
     CCmdTarget* GetMainFrame() const { return m_mainFrame; }
-    QMdiArea* GetMdiArea() const { return m_area; }
+    // Installs the source (not owned); null: no child frame is ever active.
+    void SetActiveFrameSource(CActiveFrameSource* source) { m_frames = source; }
 
-    // The active view of the active child frame, or null.
+    // The active child frame, its active view, or null.
+    CFrameWnd* GetActiveFrame() const;
     CView* GetActiveView() const;
 
     // The chain a command walks, in order (null entries left out).
@@ -182,29 +186,16 @@ public:
     // Hands a control notification along the chain; 0 when nobody answered.
     long Notify(unsigned controlId, int code, void* record);
 
-    // Menus and bars: an action's data holds its command id. Triggering the
-    // action executes the id; the menu's entries are updated before it shows;
-    // a bar's buttons are updated on every idle tick.
-    static QAction* AddCommand(QWidget* menuOrBar, unsigned id, const QString& text);
-    void ConnectMenu(QMenu* menu);
-    void ConnectBar(QToolBar* bar);
-    void UpdateAction(QAction* action);
-    // Runs the enable rules of every connected bar now (what the idle tick does).
-    void OnIdle();
-
     // Calls `fn` and reports any exception it throws, so no exception leaves
     // an event handler. Returns false when an exception was caught.
     static bool Guard(const std::function<void()>& fn);
 
 private:
     CCommandRouter() = default;
-    void connectAction(QAction* action);
 
     CCmdTarget* m_app = nullptr;
     CCmdTarget* m_mainFrame = nullptr;
-    QPointer<QMdiArea> m_area;
-    QList<QPointer<QToolBar>> m_bars;
-    QTimer* m_idle = nullptr;
+    CActiveFrameSource* m_frames = nullptr;
 };
 
 // The text shown when a command fails with an unexpected error.

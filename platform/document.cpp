@@ -2,37 +2,18 @@
 
 #include "platform/archive.h"
 #include "platform/doctemplate.h"
+#include "platform/frame.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "platform/view.h"
+#include "platform/windowservices.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 
 IMPLEMENT_DYNAMIC(CDocument, CObject)
-
-namespace {
-
-CDocument::SavePathPrompt& savePrompt()
-{
-    static CDocument::SavePathPrompt prompt = [](CDocument* doc) {
-        return QFileDialog::getSaveFileName(nullptr, QString(), doc->GetPathName().isEmpty() ? doc->GetTitle()
-                                                                                             : doc->GetPathName());
-    };
-    return prompt;
-}
-
-} // namespace
-
-CDocument::SavePathPrompt CDocument::SetSavePathPrompt(SavePathPrompt prompt)
-{
-    SavePathPrompt old = savePrompt();
-    savePrompt() = std::move(prompt);
-    return old;
-}
 
 CDocument::~CDocument()
 {
@@ -46,8 +27,8 @@ CDocument::~CDocument()
 void CDocument::SetTitle(const QString& title)
 {
     m_strTitle = title;
-    for (CMDIChildWnd* f : FramesOfDocument(this))
-        f->setWindowTitle(title);
+    for (CFrameWnd* f : FramesOfDocument(this))
+        f->SetFrameTitle(title);
 }
 
 void CDocument::SetPathName(const QString& path, bool addToRecent)
@@ -96,10 +77,10 @@ bool CDocument::SaveModified()
     }
 }
 
-bool CDocument::CanCloseFrame(CMDIChildWnd* frame)
+bool CDocument::CanCloseFrame(CFrameWnd* frame)
 {
     for (CView* v : std::as_const(m_views)) {
-        CMDIChildWnd* f = v->GetParentFrame();
+        CFrameWnd* f = v->GetParentFrame();
         if (f && f != frame)
             return true;
     }
@@ -162,16 +143,16 @@ bool CDocument::OnSaveDocument(const QString& path)
 
 void CDocument::OnCloseDocument()
 {
-    const QList<CMDIChildWnd*> frames = FramesOfDocument(this);
+    const QList<CFrameWnd*> frames = FramesOfDocument(this);
     // The views leave the document first, so nothing they do while they go
     // reaches a document that is being closed.
     for (CView* v : std::as_const(m_views))
         v->m_pDocument = nullptr;
     m_views.clear();
-    for (CMDIChildWnd* f : frames) {
-        if (f->m_closingByDocument)
+    for (CFrameWnd* f : frames) {
+        if (f->IsClosingByDocument())
             continue; // the frame is inside its own close and goes by itself
-        delete f;
+        f->DestroyFrame();
     }
     DeleteContents();
     if (m_bAutoDelete)
@@ -182,7 +163,7 @@ bool CDocument::DoSave(const QString& path, bool replace)
 {
     QString target = path;
     if (target.isEmpty()) {
-        target = savePrompt() ? savePrompt()(this) : QString();
+        target = GetWindowServices().PromptSavePath(this);
         if (target.isEmpty())
             return false;
     }

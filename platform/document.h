@@ -7,12 +7,11 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 class CArchive;
 class CDocTemplate;
 class CException;
-class CMDIChildWnd;
+class CFrameWnd;
 class CView;
 
 class CDocument : public CCmdTarget {
@@ -46,9 +45,9 @@ public:
     virtual bool SaveModified();
     // Whether `frame` may close: true when another frame still shows the
     // document, otherwise SaveModified.
-    virtual bool CanCloseFrame(CMDIChildWnd* frame);
+    virtual bool CanCloseFrame(CFrameWnd* frame);
     // Runs before the document's frame `frame` is destroyed.
-    virtual void PreCloseFrame(CMDIChildWnd* frame) {}
+    virtual void PreCloseFrame(CFrameWnd* frame) {}
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
@@ -59,7 +58,7 @@ public:
     virtual void DeleteContents() {}
     void Serialize(CArchive& ar) override {}
 
-    // Saves under `path` (empty: ask for one). With `replace` the document takes
+    // Saves under `path` (empty: ask for one through the window services). With `replace` the document takes
     // the new path. False when the user cancelled or the save failed.
     virtual bool DoSave(const QString& path, bool replace = true);
     // Saves under the current path, or asks for one when there is none or the
@@ -68,11 +67,6 @@ public:
 
     // Shows the message for a failed open or save.
     virtual void ReportSaveLoadException(const QString& path, const CException* e, bool saving, unsigned defaultId);
-
-    // Asks the user for a path to save to (empty when cancelled). The default
-    // opens a file dialog; tests and other windows may replace it.
-    using SavePathPrompt = std::function<QString(CDocument* doc)>;
-    static SavePathPrompt SetSavePathPrompt(SavePathPrompt prompt);
 
     bool m_bAutoDelete = true;
 

@@ -1,6 +1,5 @@
 #include "platform/layouts.h"
 
-#include <QGuiApplication>
 
 namespace {
 
@@ -14,15 +13,18 @@ public:
 
 CKeyboardLayoutService* g_installed = nullptr;
 
+std::unique_ptr<CKeyboardLayoutService>& platformSlot()
+{
+    static std::unique_ptr<CKeyboardLayoutService> service;
+    return service;
+}
+
 CKeyboardLayoutService& platformService()
 {
-    static const std::unique_ptr<CKeyboardLayoutService> service = [] {
-        std::unique_ptr<CKeyboardLayoutService> s;
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            s = CreateXkbLayoutService();
-        return s ? std::move(s) : CreateNullLayoutService();
-    }();
-    return *service;
+    std::unique_ptr<CKeyboardLayoutService>& slot = platformSlot();
+    if (!slot)
+        slot = CreateNullLayoutService();
+    return *slot;
 }
 
 struct LayoutName {
@@ -65,6 +67,11 @@ CKeyboardLayoutService* SetKeyboardLayoutService(CKeyboardLayoutService* service
 }
 
 std::unique_ptr<CKeyboardLayoutService> CreateNullLayoutService() { return std::make_unique<NullLayoutService>(); }
+
+void SetPlatformLayoutService(std::unique_ptr<CKeyboardLayoutService> service)
+{
+    platformSlot() = std::move(service);
+}
 
 bool IsLayoutId(const QString& id)
 {

@@ -24,17 +24,16 @@ public:
 };
 
 // The service in use: the one installed with SetKeyboardLayoutService, else the
-// back end for the running platform, chosen on first use (X11 keyboard extension
-// on the xcb platform when the program was built with it; otherwise the null one).
+// back end for the running platform (the program installs the X11 keyboard
+// extension's on the xcb platform, platform/backends; otherwise the null one).
 CKeyboardLayoutService& GetKeyboardLayoutService();
 // Installs a service (not owned) and returns the previous one; null goes back to
 // the platform's own back end.
 CKeyboardLayoutService* SetKeyboardLayoutService(CKeyboardLayoutService* service);
 
 std::unique_ptr<CKeyboardLayoutService> CreateNullLayoutService();
-// The X11 back end, or null when the program was built without it or no display
-// can be opened.
-std::unique_ptr<CKeyboardLayoutService> CreateXkbLayoutService();
+// Sets the running platform's back end (null: the null one).
+void SetPlatformLayoutService(std::unique_ptr<CKeyboardLayoutService> service);
 
 // True for eight hexadecimal digits.
 bool IsLayoutId(const QString& id);

@@ -2,9 +2,7 @@
 
 #include "platform/strings.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <cstdio>
 
 namespace {
 
@@ -14,65 +12,29 @@ MessageSink& sink()
     return s;
 }
 
-struct ButtonDef {
-    int result;
-    QMessageBox::ButtonRole role;
-    const char* label;
-};
-
-QList<ButtonDef> buttonsFor(unsigned type)
+MessageSink& presenter()
 {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, QMessageBox::AcceptRole, "OK"}, {IDCANCEL, QMessageBox::RejectRole, "Cancel"}};
-    case MB_ABORTRETRYIGNORE:
-        return {{IDABORT, QMessageBox::RejectRole, "&Abort"}, {IDRETRY, QMessageBox::AcceptRole, "&Retry"},
-                {IDIGNORE, QMessageBox::AcceptRole, "&Ignore"}};
-    case MB_YESNOCANCEL:
-        return {{IDYES, QMessageBox::YesRole, "&Yes"}, {IDNO, QMessageBox::NoRole, "&No"},
-                {IDCANCEL, QMessageBox::RejectRole, "Cancel"}};
-    case MB_YESNO: return {{IDYES, QMessageBox::YesRole, "&Yes"}, {IDNO, QMessageBox::NoRole, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, QMessageBox::AcceptRole, "&Retry"}, {IDCANCEL, QMessageBox::RejectRole, "Cancel"}};
-    default: return {{IDOK, QMessageBox::AcceptRole, "OK"}};
-    }
-}
-
-int interactive(const MessageRecord& m)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return DefaultAnswer(m.type);
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Kadrix"));
-    box.setText(m.text);
-    switch (m.type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    const QList<ButtonDef> defs = buttonsFor(m.type);
-    QList<QPushButton*> buttons;
-    for (const ButtonDef& d : defs)
-        buttons << box.addButton(QCoreApplication::translate("Kadrix", d.label), d.role);
-    const int def = int((m.type & MB_DEFMASK) >> 8);
-    if (def < buttons.size())
-        box.setDefaultButton(buttons[def]);
-    // Escape answers Cancel where there is one, else the only button.
-    for (int i = 0; i < defs.size(); ++i)
-        if (defs[i].result == IDCANCEL || defs.size() == 1)
-            box.setEscapeButton(buttons[i]);
-    box.exec();
-    for (int i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i])
-            return defs[i].result;
-    return defs.size() == 1 ? defs[0].result : IDCANCEL;
+    static MessageSink p;
+    return p;
 }
 
 } // namespace
 
+QList<MessageButton> MessageButtons(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
+    }
+}
+
 int DefaultAnswer(unsigned type)
 {
-    const QList<ButtonDef> defs = buttonsFor(type);
+    const QList<MessageButton> defs = MessageButtons(type);
     const int def = int((type & MB_DEFMASK) >> 8);
     return def < defs.size() ? defs[def].result : defs[0].result;
 }
@@ -82,7 +44,12 @@ int AfxMessageBoxText(const QString& text, unsigned type, unsigned id)
     MessageRecord m{id, text, type};
     if (sink())
         return sink()(m);
-    return interactive(m);
+    if (presenter())
+        return presenter()(m);
+    // No window to ask in: the message goes to the error stream and the box's
+    // default button answers.
+    std::fprintf(stderr, "Kadrix: %s\n", qPrintable(text));
+    return DefaultAnswer(type);
 }
 
 int AfxMessageBox(unsigned id, unsigned type, const QStringList& args)
@@ -97,5 +64,12 @@ MessageSink SetMessageSink(MessageSink s)
 {
     MessageSink old = sink();
     sink() = std::move(s);
+    return old;
+}
+
+MessageSink SetMessagePresenter(MessageSink p)
+{
+    MessageSink old = presenter();
+    presenter() = std::move(p);
     return old;
 }

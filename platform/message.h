@@ -3,6 +3,7 @@
 // (0 for a text that is not in the table) and its buttons; tests install a sink
 // that records the message and answers with a scripted button, so nothing modal
 // ever blocks a test.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,6 +58,17 @@ int AfxMessageBoxText(const QString& text, unsigned type = MB_OK, unsigned id = 
 // Replaces the interactive message box (for tests); returns the previous sink.
 // An empty sink restores the interactive one.
 MessageSink SetMessageSink(MessageSink sink);
+// Installs the interactive message box (the application does at start); returns
+// the previous one. Without one, a message is written to the error stream and
+// answered with its default button.
+MessageSink SetMessagePresenter(MessageSink presenter);
+
+// The buttons of a message-box type, in order: the answer and the label.
+struct MessageButton {
+    int result;
+    const char* label;
+};
+QList<MessageButton> MessageButtons(unsigned type);
 
 // The button a message box of this type answers with by default (its default button).
 int DefaultAnswer(unsigned type);

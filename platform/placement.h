@@ -7,7 +7,6 @@
 #include <QtGlobal>
 #include <optional>
 
-class QWidget;
 
 enum : quint32 {
     SW_HIDE = 0,
@@ -63,17 +62,6 @@ struct WINDOWPLACEMENT {
 
 // True for the show states that leave a window hidden or minimized.
 bool IsHiddenOrMinimized(quint32 showCmd);
-
-// The placement of a window: its state (normal, maximized, minimized) and the
-// rectangle it has when it is neither maximized nor minimized. A top-level
-// window gives its rectangle on the desktop, a child window the one in its parent.
-WINDOWPLACEMENT ReadWindowPlacement(const QWidget& window);
-
-// Gives a window the rectangle and state of a record (the caller shows it). A
-// hidden or minimized record opens normal; a rectangle that is empty or lies
-// outside every screen (for a child window: outside its parent) is moved and,
-// when needed, shrunk to fit the primary screen (the parent).
-void ApplyWindowPlacement(QWidget& window, const WINDOWPLACEMENT& placement);
 
 // Moves and shrinks `rect` to lie inside `area` when it is empty or does not
 // overlap `area`; otherwise returns it unchanged.

@@ -1,9 +1,7 @@
 #include "platform/view.h"
 
-#include "platform/doctemplate.h"
 #include "platform/document.h"
-
-#include <QWidget>
+#include "platform/frame.h"
 
 IMPLEMENT_DYNAMIC(CView, CObject)
 
@@ -18,11 +16,10 @@ void CView::DetachFromDocument()
         m_pDocument->RemoveView(this);
 }
 
-CMDIChildWnd* CView::GetParentFrame() const
+CFrameWnd* CView::GetParentFrame() const
 {
-    const QWidget* w = GetWidget();
-    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
-        if (auto* f = dynamic_cast<CMDIChildWnd*>(p))
+    for (CFrameWnd* f : CFrameWnd::AllFrames())
+        if (f->HoldsView(this))
             return f;
     return nullptr;
 }
@@ -30,18 +27,4 @@ CMDIChildWnd* CView::GetParentFrame() const
 void CView::OnInitialUpdate()
 {
     OnUpdate(nullptr, 0, nullptr);
-}
-
-void CView::OnUpdate(CView* sender, quintptr hint, CObject* hintObject)
-{
-    if (QWidget* w = GetWidget())
-        w->update();
-}
-
-CView* ViewOfWidget(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* v = dynamic_cast<CView*>(w))
-            return v;
-    return nullptr;
 }

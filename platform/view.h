@@ -8,7 +8,7 @@
 #include <QtGlobal>
 
 class CDocument;
-class CMDIChildWnd;
+class CFrameWnd;
 class QWidget;
 
 class CView : public CCmdTarget {
@@ -20,14 +20,14 @@ public:
     virtual QWidget* GetWidget() = 0;
     const QWidget* GetWidget() const { return const_cast<CView*>(this)->GetWidget(); }
 
-    // The child frame the view's widget lies in, or null.
-    CMDIChildWnd* GetParentFrame() const;
+    // The frame the view lies in, or null.
+    CFrameWnd* GetParentFrame() const;
 
     // Called once after the frame and its views are made: OnUpdate with hint 0.
     virtual void OnInitialUpdate();
     // The document changed; `sender` is the view that caused it (or null).
-    // The default repaints the view.
-    virtual void OnUpdate(CView* sender, quintptr hint, CObject* hintObject);
+    // The default does nothing.
+    virtual void OnUpdate(CView* sender, quintptr hint, CObject* hintObject) {}
 
 protected:
     CView() = default;
@@ -39,7 +39,3 @@ private:
     friend class CDocument;
     CDocument* m_pDocument = nullptr;
 };
-
-// Finds the view a widget belongs to: the widget itself or its nearest parent
-// that is a view.
-CView* ViewOfWidget(QWidget* widget);

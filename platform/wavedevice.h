@@ -4,9 +4,9 @@
 // their end through WaveNotifier(); stop, save and close finish before they
 // return. Errors come back as short texts for the caller's message.
 //
-// The back end is Qt Multimedia's default output and input device. Another back
-// end can be installed (a machine without sound hardware behaves like the
-// null back end: every open fails with a reason).
+// The program installs the Qt Multimedia back end at start (platform/backends);
+// until a back end is installed, the null one is used: every open fails with a
+// reason, as on a machine without sound hardware.
 #include "platform/wavefile.h"
 
 #include <QObject>
@@ -38,7 +38,7 @@ public:
     virtual bool StopRecording(QByteArray& samples, QString* error) = 0;
 };
 
-// The back end in use (created on first use), and a way to replace it; returns the previous one.
+// The back end in use, and a way to replace it; returns the previous one.
 CWaveBackend& GetWaveBackend();
 std::unique_ptr<CWaveBackend> SetWaveBackend(std::unique_ptr<CWaveBackend> backend);
 // A back end with no devices at all.

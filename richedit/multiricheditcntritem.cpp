@@ -1,29 +1,29 @@
 #include "richedit/multiricheditcntritem.h"
 
 #include "richedit/multiricheditdoc.h"
-#include "richedit/multiricheditview.h"
+#include "richedit/richeditpane.h"
 
 IMPLEMENT_DYNAMIC(CMultiRichEditCntrItem, CObject)
 
-CMultiRichEditCntrItem::CMultiRichEditCntrItem(CMultiRichEditDoc* doc, CMultiRichEditView* pane,
+CMultiRichEditCntrItem::CMultiRichEditCntrItem(CMultiRichEditDoc* doc, CRichEditPane* pane,
                                                const QString& pictureName)
-    : m_pDoc(doc), m_pView(pane), m_strPicture(pictureName)
+    : m_pDoc(doc), m_pView(pane ? pane->PaneObject() : nullptr), m_strPicture(pictureName)
 {
 }
 
-CMultiRichEditView* CMultiRichEditCntrItem::GetPane() const
+CRichEditPane* CMultiRichEditCntrItem::GetPane() const
 {
-    return qobject_cast<CMultiRichEditView*>(m_pView.data());
+    return dynamic_cast<CRichEditPane*>(m_pView.data());
 }
 
-CMultiRichEditView* CMultiRichEditCntrItem::FindPane() const
+CRichEditPane* CMultiRichEditCntrItem::FindPane() const
 {
     return m_pDoc ? m_pDoc->FindViewOfItem(this) : nullptr;
 }
 
-int CMultiRichEditCntrItem::FindPosition(CMultiRichEditView** pane) const
+int CMultiRichEditCntrItem::FindPosition(CRichEditPane** pane) const
 {
-    CMultiRichEditView* p = FindPane();
+    CRichEditPane* p = FindPane();
     if (pane)
         *pane = p;
     if (!p)
@@ -36,14 +36,14 @@ int CMultiRichEditCntrItem::FindPosition(CMultiRichEditView** pane) const
 
 int CMultiRichEditCntrItem::GetScale() const
 {
-    CMultiRichEditView* p = nullptr;
+    CRichEditPane* p = nullptr;
     const int pos = FindPosition(&p);
     return p ? p->PictureScale(pos) : 100;
 }
 
 bool CMultiRichEditCntrItem::SetScale(int percent)
 {
-    CMultiRichEditView* p = nullptr;
+    CRichEditPane* p = nullptr;
     const int pos = FindPosition(&p);
     return p && p->SetPictureScale(pos, percent);
 }

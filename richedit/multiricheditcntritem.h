@@ -8,23 +8,23 @@
 #include <QString>
 
 class CMultiRichEditDoc;
-class CMultiRichEditView;
+class CRichEditPane;
 
 class CMultiRichEditCntrItem : public CObject {
     DECLARE_DYNAMIC(CMultiRichEditCntrItem)
 public:
-    CMultiRichEditCntrItem(CMultiRichEditDoc* doc, CMultiRichEditView* pane, const QString& pictureName);
+    CMultiRichEditCntrItem(CMultiRichEditDoc* doc, CRichEditPane* pane, const QString& pictureName);
 
     CMultiRichEditDoc* GetDocument() const { return m_pDoc; }
     // The pane that made the item, or null for items made by a cache rebuild.
     // Null as well once that pane is gone.
-    CMultiRichEditView* GetPane() const;
+    CRichEditPane* GetPane() const;
     const QString& GetPictureName() const { return m_strPicture; }
     void SetPictureName(const QString& name) { m_strPicture = name; }
 
     // The pane that holds the picture now, and its position there (-1: none).
-    CMultiRichEditView* FindPane() const;
-    int FindPosition(CMultiRichEditView** pane = nullptr) const;
+    CRichEditPane* FindPane() const;
+    int FindPosition(CRichEditPane** pane = nullptr) const;
 
     // The picture's scale in percent, and setting it (10 to 500).
     int GetScale() const;

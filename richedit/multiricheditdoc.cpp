@@ -1,10 +1,11 @@
 #include "richedit/multiricheditdoc.h"
 
 #include "platform/archive.h"
+#include "platform/view.h"
 #include "richedit/multiricheditcntritem.h"
-#include "richedit/multiricheditview.h"
+#include "richedit/richeditpane.h"
 
-#include <QGuiApplication>
+#include <QTextDocument>
 
 IMPLEMENT_DYNAMIC(CMultiRichEditDoc, CDocument)
 
@@ -16,18 +17,18 @@ CMultiRichEditDoc::~CMultiRichEditDoc()
     m_items.clear();
 }
 
-QList<CMultiRichEditView*> CMultiRichEditDoc::Panes() const
+QList<CRichEditPane*> CMultiRichEditDoc::Panes() const
 {
-    QList<CMultiRichEditView*> panes;
+    QList<CRichEditPane*> panes;
     for (CView* v : GetViews())
-        if (auto* p = DynamicDowncast<CMultiRichEditView>(v))
+        if (auto* p = dynamic_cast<CRichEditPane*>(v))
             panes << p;
     return panes;
 }
 
 void CMultiRichEditDoc::Serialize(CArchive& ar)
 {
-    for (CMultiRichEditView* p : Panes())
+    for (CRichEditPane* p : Panes())
         p->Serialize(ar);
 }
 
@@ -44,29 +45,29 @@ void CMultiRichEditDoc::SetPathName(const QString& path, bool addToRecent)
 
 bool CMultiRichEditDoc::IsModified()
 {
-    for (CMultiRichEditView* p : Panes())
-        if (p->document()->isModified())
+    for (CRichEditPane* p : Panes())
+        if (p->PaneText()->isModified())
             return true;
     return false;
 }
 
 void CMultiRichEditDoc::SetModifiedFlag(bool modified)
 {
-    for (CMultiRichEditView* p : Panes())
-        p->document()->setModified(modified);
+    for (CRichEditPane* p : Panes())
+        p->PaneText()->setModified(modified);
 }
 
 void CMultiRichEditDoc::DeleteContents()
 {
     qDeleteAll(m_items);
     m_items.clear();
-    for (CMultiRichEditView* p : Panes()) {
+    for (CRichEditPane* p : Panes()) {
         p->DeleteContents();
-        p->document()->setModified(false);
+        p->PaneText()->setModified(false);
     }
 }
 
-void CMultiRichEditDoc::PreCloseFrame(CMDIChildWnd* frame)
+void CMultiRichEditDoc::PreCloseFrame(CFrameWnd* frame)
 {
     // Pictures are never active in place, so there is nothing to deactivate or
     // save: the items only go with the document.
@@ -80,7 +81,7 @@ const QList<CMultiRichEditCntrItem*>& CMultiRichEditDoc::GetItems()
     return m_items;
 }
 
-CMultiRichEditCntrItem* CMultiRichEditDoc::CreateClientItem(CMultiRichEditView* pane, int position)
+CMultiRichEditCntrItem* CMultiRichEditDoc::CreateClientItem(CRichEditPane* pane, int position)
 {
     QString name;
     if (pane)
@@ -88,7 +89,7 @@ CMultiRichEditCntrItem* CMultiRichEditDoc::CreateClientItem(CMultiRichEditView* 
     return AddItem(pane, name);
 }
 
-CMultiRichEditCntrItem* CMultiRichEditDoc::AddItem(CMultiRichEditView* pane, const QString& pictureName)
+CMultiRichEditCntrItem* CMultiRichEditDoc::AddItem(CRichEditPane* pane, const QString& pictureName)
 {
     auto* item = new CMultiRichEditCntrItem(this, pane, pictureName);
     m_items.append(item);
@@ -105,11 +106,11 @@ CMultiRichEditCntrItem* CMultiRichEditDoc::LookupItem(const QString& pictureName
     return nullptr;
 }
 
-CMultiRichEditView* CMultiRichEditDoc::FindViewOfItem(const CMultiRichEditCntrItem* item) const
+CRichEditPane* CMultiRichEditDoc::FindViewOfItem(const CMultiRichEditCntrItem* item) const
 {
     if (!item || item->GetPictureName().isEmpty())
         return nullptr;
-    for (CMultiRichEditView* p : Panes())
+    for (CRichEditPane* p : Panes())
         for (int pos : p->PicturePositions())
             if (p->PictureName(pos) == item->GetPictureName())
                 return p;
@@ -126,7 +127,7 @@ void CMultiRichEditDoc::UpdateObjectCache()
 {
     for (CMultiRichEditCntrItem* item : std::as_const(m_items))
         item->m_bMark = item->GetPictureName().isEmpty();
-    for (CMultiRichEditView* p : Panes()) {
+    for (CRichEditPane* p : Panes()) {
         for (int pos : p->PicturePositions()) {
             const QString name = p->PictureName(pos);
             CMultiRichEditCntrItem* item = LookupItem(name);

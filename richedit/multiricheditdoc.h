@@ -6,7 +6,7 @@
 
 #include <QList>
 
-class CMultiRichEditView;
+class CRichEditPane;
 class CMultiRichEditCntrItem;
 
 class CMultiRichEditDoc : public CDocument {
@@ -25,26 +25,26 @@ public:
     void SetModifiedFlag(bool modified = true) override;
     // Drops the pictures' items, then empties every pane and clears its flag.
     void DeleteContents() override;
-    void PreCloseFrame(CMDIChildWnd* frame) override;
+    void PreCloseFrame(CFrameWnd* frame) override;
     // Embedded pictures never mark the document modified: only the panes and
     // the card documents' own flags count.
     virtual void UpdateModifiedFlag() {}
 
     // The panes among the document's views, in view order.
-    QList<CMultiRichEditView*> Panes() const;
+    QList<CRichEditPane*> Panes() const;
 
     // Items of the pictures in the panes. Walking them starts here: a stale
     // cache is rebuilt first.
     const QList<CMultiRichEditCntrItem*>& GetItems();
     // A new item for a picture of `pane` (null: none remembered), owned by the document.
-    virtual CMultiRichEditCntrItem* CreateClientItem(CMultiRichEditView* pane, int position);
+    virtual CMultiRichEditCntrItem* CreateClientItem(CRichEditPane* pane, int position);
     virtual CMultiRichEditCntrItem* CreateClientItem(int position) { return CreateClientItem(nullptr, position); }
     // A new item for the picture of that name, remembering `pane` (or none).
-    CMultiRichEditCntrItem* AddItem(CMultiRichEditView* pane, const QString& pictureName);
+    CMultiRichEditCntrItem* AddItem(CRichEditPane* pane, const QString& pictureName);
     // The item of the picture of that name, or null.
     CMultiRichEditCntrItem* LookupItem(const QString& pictureName) const;
     // The pane that holds the item's picture, or null.
-    CMultiRichEditView* FindViewOfItem(const CMultiRichEditCntrItem* item) const;
+    CRichEditPane* FindViewOfItem(const CMultiRichEditCntrItem* item) const;
     // Deletes one item (it leaves the list).
     void RemoveItem(CMultiRichEditCntrItem* item);
     void MarkObjectCacheStale() { m_bUpdateObjectCache = true; }

@@ -3,7 +3,9 @@
 #include "platform/message.h"
 #include "platform/profile.h"
 #include "platform/strings.h"
-#include "shell/globals.h"
+#include "shell/fonts.h"
+#include "shell/cluecards.h"
+#include "shell/paths.h"
 
 #include <QDir>
 #include <QFile>

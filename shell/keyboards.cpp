@@ -6,6 +6,7 @@
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
+#include "shell/loaderrors.h"
 #include "shell/paths.h"
 
 #include <algorithm>
@@ -91,8 +92,17 @@ CKeyStorage* CKeySetCache::GetKeyboard(const QString& path, bool passFailuresOn)
     if (CKeyStorage* cached = Find(path))
         return cached;
     SetHolder holder;
-    if (!holder.set->Load(path, passFailuresOn)) {
-        // Reported by the loader. Keep what was read, but away from the file.
+    bool loaded = true;
+    try {
+        holder.set->Load(path);
+    } catch (...) {
+        if (passFailuresOn)
+            throw;
+        ReportLoadException(path, std::current_exception());
+        loaded = false;
+    }
+    if (!loaded) {
+        // Keep what was read, but away from the file.
         holder.set->SetPathName(QString());
         m_kept.push_back(holder.set);
         return holder.release();

@@ -8,6 +8,8 @@
 // common tail, "lies in the working directory") is exact for our own paths and
 // ignores letter case when either path is Windows-made (a drive letter or a '\'),
 // since those came from a file system that ignores case.
+#include "platform/pathcase.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -76,7 +78,3 @@ bool FileExists(const QString& path);
 bool CanOpenFile(const QString& path);
 // An identifier of the file system that holds the path; 0 when it cannot be read.
 quint32 GetVolumeSerial(const QString& path);
-// The path itself when it exists; otherwise, when each of its components matches
-// an entry of its folder without regard to case, the path as those entries spell
-// it; otherwise the path unchanged. Finds "Sample.bar" for a stored "SAMPLE.BAR".
-QString FindPathIgnoringCase(const QString& path);

@@ -4,7 +4,6 @@
 #include "cards/box.h"
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
-#include "cards/projectdialogs.h"
 #include "cards/vokdoc.h"
 #include "cards/vword.h"
 #include "platform/message.h"
@@ -12,6 +11,7 @@
 #include "shell/appsettings.h"
 #include "shell/paths.h"
 #include "tests/cards/deck_fixture.h"
+#include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
 
 #include <QDir>
@@ -120,34 +120,33 @@ protected:
         CAppSettings& settings = GetAppSettings();
         m_oldAutoAdd = settings.m_bAutoAdd;
         settings.m_bAutoAdd = 0;
-        CDocPool& pool = GetDocPool();
-        pool.SetMissingFileQuestion([this](const QString& message) {
+        services = std::make_unique<kxtest::FakeWindowServices>();
+        services->missingFile = [this](const QString& message) {
             questions.append(message);
             if (answers.empty())
                 return int(IDCANCEL);
             const int a = answers.front();
             answers.pop_front();
             return a;
-        });
-        pool.SetFileChooser([this](const FileRequest& request) {
+        };
+        services->chooseFile = [this](const FileRequest& request) {
             requests.append(request);
             if (chosen.empty())
                 return QString();
             const QString c = chosen.front();
             chosen.pop_front();
             return c;
-        });
+        };
     }
 
     void TearDown() override
     {
         CAppSettings& settings = GetAppSettings();
-        settings.m_pCurrentProject = nullptr;
+        GetDocPool().SetCurrentProject(nullptr);
         project.reset();
         CDocPool& pool = GetDocPool();
         pool.DeleteAllDocuments();
-        pool.SetMissingFileQuestion({});
-        pool.SetFileChooser({});
+        services.reset();
         settings.m_bAutoAdd = m_oldAutoAdd;
         SetWorkingDirectory(m_oldWork);
         SetDeckHost(nullptr);
@@ -196,13 +195,14 @@ protected:
     CBox* OpenProject(const QString& path)
     {
         project = std::make_unique<CBox>();
-        GetAppSettings().m_pCurrentProject = project.get();
+        GetDocPool().SetCurrentProject(project.get());
         project->Open(path);
         return project.get();
     }
 
     kxtest::MessageRecorder rec;
     std::unique_ptr<CBox> project;
+    std::unique_ptr<kxtest::FakeWindowServices> services;
     QStringList questions;
     std::deque<int> answers;
     QList<FileRequest> requests;

@@ -5,8 +5,8 @@
 #include "platform/strings.h"
 #include "platform/view.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
 #include "tests/cards/deck_host.h"
+#include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
 
 #include <QDir>
@@ -508,10 +508,10 @@ TEST_F(DeckDocument, SaveAsAnsweredNoMovesTheLinksToTheNewFile)
     doc.AddLinkingBox(box);
     box->SetModifiedFlag(false);
     doc.AddCard(NewCard("b"));
-    const auto prompt = CDocument::SetSavePathPrompt([&](CDocument*) { return newPath; });
+    kxtest::FakeWindowServices services;
+    services.savePath = [&](CDocument*) { return newPath; };
     messages.Answer(IDNO);
     doc.OnFileSaveAs();
-    CDocument::SetSavePathPrompt(prompt);
     EXPECT_EQ(messages.Ids(), QList<unsigned>{35299});
     EXPECT_EQ(doc.GetPathName(), newPath);
     EXPECT_EQ(doc.GetTitle(), "neu.vok");

@@ -3,7 +3,7 @@
 #include "platform/file.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 #include "shell/keyboards.h"
 #include "tests/cards/deck_fixture.h"
 #include "tests/cards/deck_host.h"
@@ -117,7 +117,7 @@ TEST_F(DeckFile, CurrentFormatLoadsAndSavesBackByteIdentical)
     EXPECT_FALSE(doc->IsModified());
     // The key-set files are written beside it and read back equal.
     CKeyStorage front;
-    ASSERT_TRUE(front.Load(d.keyPath[0], false));
+    ASSERT_NO_THROW(front.Load(d.keyPath[0]));
     EXPECT_TRUE(front.IsEqual(*doc->GetKeyboard(0)));
     ClearObList(front, true);
 }

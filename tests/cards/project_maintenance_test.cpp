@@ -35,7 +35,7 @@ protected:
     // What the settings record does when it closes the project.
     void CloseProject()
     {
-        GetAppSettings().m_pCurrentProject = nullptr;
+        GetDocPool().SetCurrentProject(nullptr);
         project->ReleaseUnreferencedBoxes();
         project.reset();
         GetDocPool().CloseAllBoxes();
@@ -81,12 +81,11 @@ TEST_F(Maintenance, DuplicatesAreAskedAboutBoxByBox)
     Link(1, 0, 0);
     Link(3, 0, 0);
     QList<DuplicateQuestion> asked;
-    const DuplicateAsker previous = SetDuplicateAsker([&](DuplicateQuestion& q) {
+    services->duplicate = [&](DuplicateQuestion& q) {
         asked.append(q);
         return int(IDOK);
-    });
+    };
     EXPECT_EQ(project->Boxes().RemoveDuplicates(), 1);
-    SetDuplicateAsker(previous);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].message, "The card was deleted from box 1. There is another copy in box 3.");
     EXPECT_EQ(asked[0].front, "a0");
@@ -107,13 +106,12 @@ TEST_F(Maintenance, NotAskingAgainDeletesLaterDuplicatesSilently)
     Link(3, 0, 0);
     Link(2, 0, 1);
     int questions = 0;
-    const DuplicateAsker previous = SetDuplicateAsker([&](DuplicateQuestion& q) {
+    services->duplicate = [&](DuplicateQuestion& q) {
         ++questions;
         q.doNotAsk = true;
-        return int(CDuplicateCardDialog::kDontDelete);
-    });
+        return int(kDuplicateDontDelete);
+    };
     EXPECT_EQ(project->Boxes().RemoveDuplicates(), 2);
-    SetDuplicateAsker(previous);
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(Count(1), 2); // a0 kept by the answer, b3 once
     EXPECT_EQ(Count(2), 1);
@@ -127,9 +125,8 @@ TEST_F(Maintenance, CancelStopsTheRun)
     Link(1, 0, 0);
     Link(2, 0, 1);
     Link(3, 0, 1);
-    const DuplicateAsker previous = SetDuplicateAsker([](DuplicateQuestion&) { return int(IDCANCEL); });
+    services->duplicate = [](DuplicateQuestion&) { return int(IDCANCEL); };
     EXPECT_EQ(project->Boxes().RemoveDuplicates(), 0);
-    SetDuplicateAsker(previous);
     EXPECT_EQ(Count(0) + Count(1) + Count(2) + Count(3), 4);
     EXPECT_EQ(rec.Ids(), QList<unsigned>({35229}));
 }

@@ -1,15 +1,14 @@
 #include "cards/sound.h"
 #include "cards/vword.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 #include "platform/strings.h"
 #include "platform/wavedevice.h"
+#include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -127,19 +126,6 @@ TEST_F(CardSound, NoAudioDeviceFailsAndLeavesTheDeviceFree)
     EXPECT_TRUE(IsWaveBusy());
 }
 
-TEST_F(CardSound, TheSystemsAudioFailsCleanlyWithoutADevice)
-{
-    // The real back end on this machine: without sound hardware opening is an
-    // ordinary failure and leaves nothing open.
-    Install(nullptr);
-    if (!QMediaDevices::defaultAudioOutput().isNull())
-        GTEST_SKIP() << "this machine has an audio output";
-    EXPECT_FALSE(OpenWaveDevice(wav));
-    EXPECT_EQ(messages.Ids(), QList<unsigned>{35304});
-    EXPECT_EQ(GetWaveDeviceId(), 0u);
-    EXPECT_FALSE(IsWaveBusy());
-}
-
 TEST_F(CardSound, FailedPlayShowsTheErrorAndCloses)
 {
     fake->refusePlay = true;
@@ -244,13 +230,14 @@ TEST_F(CardSound, ChooseSoundFileProposesANameFromTheText)
     QList<SoundFileDialogRequest> calls;
     QList<SoundFileDialogResult> answers;
     QString answerPath = dir.filePath("chosen.wav");
-    const SoundFileDialog previous = SetSoundFileDialog([&](const SoundFileDialogRequest& r, QString& chosen) {
+    kxtest::FakeWindowServices services;
+    services.soundFile = [&](const SoundFileDialogRequest& r, QString& chosen) {
         calls << r;
         const SoundFileDialogResult a = answers.isEmpty() ? SoundFileDialogResult::Cancelled : answers.takeFirst();
         if (a == SoundFileDialogResult::Ok)
             chosen = answerPath;
         return a;
-    });
+    };
     SetWorkingDirectory(dir.path());
 
     VokVWord card;
@@ -283,7 +270,6 @@ TEST_F(CardSound, ChooseSoundFileProposesANameFromTheText)
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].proposedName, QString());
     EXPECT_TRUE(card.GetSoundPath(1).isEmpty());
-    SetSoundFileDialog(previous);
 }
 
 TEST_F(CardSound, FeedbackSoundsTurnThemselvesOffAfterAFailure)

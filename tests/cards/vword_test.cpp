@@ -1,7 +1,7 @@
 #include "cards/soundpath.h"
 #include "cards/versionarchive.h"
 #include "cards/vword.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 #include "tests/cards/cards_support.h"
 #include "tests/common/testing.h"
 

@@ -1,6 +1,12 @@
 #include "tests/common/testing.h"
 
+#ifdef KADRIX_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,7 +24,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("KADRIX_DATA_DIR"))
         qputenv("KADRIX_DATA_DIR", KADRIX_SOURCE_RES);
 #endif
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     // No test ever waits on a modal box: answer with the default button unless a
     // test installs its own recorder.
     SetMessageSink([](const MessageRecord& m) { return DefaultAnswer(m.type); });

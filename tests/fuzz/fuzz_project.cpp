@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     auto project = std::make_unique<CBox>();
-    GetAppSettings().m_pCurrentProject = project.get();
+    GetDocPool().SetCurrentProject(project.get());
     try {
         project->Open(path);
         for (int i = 0; i < project->GetBoxCount(); ++i)
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (...) {
         // only file and archive failures are the reader's to report
     }
-    GetAppSettings().m_pCurrentProject = nullptr;
+    GetDocPool().SetCurrentProject(nullptr);
     project->ReleaseUnreferencedBoxes();
     project.reset();
     GetDocPool().DeleteAllDocuments();

@@ -172,7 +172,7 @@ TEST(KeySetFile, OldAndCurrentVersionsLoadAndSaveAsVersion24)
         SCOPED_TRACE(c.version);
         OwnedSet s;
         const QString path = writeBytes(QString("v%1.key").arg(c.version), c.file);
-        ASSERT_TRUE(s.set.Load(path, true));
+        ASSERT_NO_THROW(s.set.Load(path));
         EXPECT_EQ(s.set.GetPathName(), path);
         const QList<KeyFixture> expected = normalized(kSampleKeys, c.version);
         expectKeys(s.set, expected);
@@ -188,7 +188,7 @@ TEST(KeySetFile, OldAndCurrentVersionsLoadAndSaveAsVersion24)
         }
 
         OwnedSet back;
-        ASSERT_TRUE(back.set.Load(kxtest::TempDir() + "/write.key", true));
+        ASSERT_NO_THROW(back.set.Load(kxtest::TempDir() + "/write.key"));
         EXPECT_TRUE(back.set.IsEqual(s.set));
         EXPECT_EQ(back.set.m_nKeysPerRow, s.set.m_nKeysPerRow);
         EXPECT_EQ(back.set.m_x, s.set.m_x);
@@ -310,7 +310,7 @@ TEST(KeySetFile, EveryTruncationIsAnArchiveErrorAndKeepsTheKeysRead)
         SCOPED_TRACE(n);
         OwnedSet s;
         const QString path = writeBytes("cut.key", full.left(n));
-        EXPECT_THROW(s.set.Load(path, true), CArchiveException);
+        EXPECT_THROW(s.set.Load(path), CArchiveException);
         EXPECT_EQ(s.set.GetPathName(), path);
         EXPECT_LE(s.set.GetCount(), kSampleKeys.size());
         EXPECT_EQ(s.set.m_nKeysPerRow, 3);
@@ -339,26 +339,21 @@ TEST(KeySetFile, OverwrittenBytesNeverCrash)
     }
 }
 
-TEST(KeySetFile, ADamagedFileIsReportedUnlessFailuresArePassedOn)
+TEST(KeySetFile, ADamagedFileIsAnErrorThatKeepsItsPathAndSaysNothing)
 {
     const QString path = writeBytes("bad.key", Bytes().i32(24).i32(1).str("a").i32(0));
     kxtest::MessageRecorder messages;
     OwnedSet s;
-    EXPECT_FALSE(s.set.Load(path, false));
-    EXPECT_EQ(messages.Ids(), QList<unsigned>{35255});
+    EXPECT_THROW(s.set.Load(path), CArchiveException);
+    EXPECT_TRUE(messages.Ids().isEmpty());
     EXPECT_EQ(s.set.GetPathName(), path);
 }
 
-TEST(KeySetFile, AMissingFileIsAFileErrorThatIsNotReported)
+TEST(KeySetFile, AMissingFileIsAFileError)
 {
     OwnedSet s;
-    {
-        kxtest::MessageRecorder messages;
-        EXPECT_FALSE(s.set.Load(kxtest::TempDir() + "/none.key", false));
-        EXPECT_TRUE(messages.Ids().isEmpty());
-    }
     try {
-        s.set.Load(kxtest::TempDir() + "/none.key", true);
+        s.set.Load(kxtest::TempDir() + "/none.key");
         ADD_FAILURE() << "no error";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);

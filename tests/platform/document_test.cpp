@@ -1,15 +1,13 @@
 #include "platform/archive.h"
-#include "platform/doctemplate.h"
 #include "platform/document.h"
 #include "platform/file.h"
 #include "platform/view.h"
+#include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMdiArea>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,10 +32,9 @@ public:
     }
 };
 
-class LabelView : public QLabel, public CView {
+class RecordingView : public CView {
 public:
-    using QLabel::QLabel;
-    QWidget* GetWidget() override { return this; }
+    QWidget* GetWidget() override { return nullptr; }
     struct Update {
         CView* sender;
         quintptr hint;
@@ -58,7 +55,7 @@ TEST(Document, UpdateAllViewsSkipsTheSenderAndCarriesHintAndObject)
 {
     NumberDoc doc;
     doc.m_bAutoDelete = false;
-    LabelView a, b, c;
+    RecordingView a, b, c;
     doc.AddView(&a);
     doc.AddView(&b);
     doc.AddView(&c);
@@ -77,13 +74,13 @@ TEST(Document, AViewLeavesItsDocumentWhenDestroyed)
 {
     NumberDoc doc;
     {
-        LabelView v;
+        RecordingView v;
         doc.AddView(&v);
         EXPECT_EQ(v.GetDocument(), &doc);
     }
     EXPECT_TRUE(doc.GetViews().isEmpty());
     // And a document that goes first leaves its views without a document.
-    LabelView v;
+    RecordingView v;
     {
         NumberDoc d;
         d.AddView(&v);
@@ -174,62 +171,19 @@ TEST(Document, SaveModifiedAsksOnlyWhenModifiedAndFollowsTheAnswer)
 
     // Yes saves; with no path the save prompt names one.
     const QString path = tempPath(QStringLiteral("asked.doc"));
-    auto old = CDocument::SetSavePathPrompt([&](CDocument*) { return path; });
+    kxtest::FakeWindowServices services;
+    services.savePath = [&](CDocument*) { return path; };
     rec.Answer(IDYES);
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(QFile::exists(path));
     // A cancelled prompt is a failed save.
     doc.SetModifiedFlag(true);
-    CDocument::SetSavePathPrompt([](CDocument*) { return QString(); });
+    services.savePath = [](CDocument*) { return QString(); };
     rec.Answer(IDYES);
     EXPECT_TRUE(doc.DoSave(path)); // an explicit path needs no prompt
     doc.SetModifiedFlag(true);
     doc.ForgetPath();
     rec.Answer(IDYES);
     EXPECT_FALSE(doc.SaveModified());
-    CDocument::SetSavePathPrompt(old);
-}
-
-TEST(DocTemplate, FramesHoldViewsAndTheLastFrameClosesTheDocument)
-{
-    QMdiArea area;
-    area.resize(400, 300);
-    area.show();
-    NumberDoc* made = nullptr;
-    CDocTemplate tmpl([&] { return made = new NumberDoc; }, [] { return new CMDIChildWnd; },
-                      [](QWidget* parent) { return new LabelView(parent); });
-    CDocument* doc = tmpl.OpenDocumentFile(QString(), &area);
-    ASSERT_EQ(doc, made);
-    ASSERT_EQ(doc->GetViews().size(), 1);
-    CMDIChildWnd* first = doc->GetViews()[0]->GetParentFrame();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetActiveView(), doc->GetViews()[0]);
-    EXPECT_EQ(first->GetActiveDocument(), doc);
-    auto* view = static_cast<LabelView*>(doc->GetViews()[0]);
-    EXPECT_EQ(view->updates.size(), 1); // the initial update
-
-    // A second frame on the same document may close without a question.
-    CMDIChildWnd* second = tmpl.CreateNewFrame(doc, &area);
-    tmpl.InitialUpdateFrame(second, doc);
-    EXPECT_EQ(FramesOfDocument(doc).size(), 2);
-    kxtest::MessageRecorder rec;
-    doc->SetModifiedFlag(true);
-    EXPECT_TRUE(second->close());
-    EXPECT_TRUE(rec.Messages().isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FramesOfDocument(doc).size(), 1);
-
-    // The last frame asks; Cancel keeps everything.
-    rec.Answer(IDCANCEL);
-    EXPECT_FALSE(first->close());
-    EXPECT_TRUE(rec.Saw(IDS_ASK_TO_SAVE));
-    EXPECT_EQ(tmpl.GetDocuments().size(), 1);
-
-    // No closes the frame and deletes the document.
-    rec.Answer(IDNO);
-    EXPECT_TRUE(first->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(tmpl.GetDocuments().isEmpty());
-    EXPECT_TRUE(area.subWindowList().isEmpty());
 }

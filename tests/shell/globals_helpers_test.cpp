@@ -1,6 +1,11 @@
 #include "platform/exceptions.h"
 #include "platform/strings.h"
-#include "shell/globals.h"
+#include "shell/fonts.h"
+#include "shell/cluecards.h"
+#include "shell/bitmaps.h"
+#include "shell/loaderrors.h"
+#include "shell/paths.h"
+#include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
 
 #include <QDir>
@@ -167,18 +172,18 @@ protected:
     {
         flags.fill(0);
         SetClueCardFlags(flags);
-        SetClueCardWindow([this](const QString& text) {
+        services.clueCardWindow = [this](const QString& text) {
             if (busy)
                 return false;
             shown << text;
             return true;
-        });
+        };
     }
     void TearDown() override
     {
         SetClueCardFlags({});
-        SetClueCardWindow({});
     }
+    kxtest::FakeWindowServices services;
     std::array<qint32, kClueCardFlagCount> flags{};
     QStringList shown;
     bool busy = false;
@@ -222,7 +227,7 @@ TEST_F(ClueCardTest, NothingWithoutFlagsOrWindowOrForOtherIds)
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(flags, (std::array<qint32, kClueCardFlagCount>{}));
 
-    SetClueCardWindow({});
+    services.clueCardWindow = nullptr;
     ShowClueCard(35490);
     EXPECT_EQ(flags[0], 0);
 

@@ -3,7 +3,8 @@
 
 #include "platform/profile.h"
 #include "platform/strings.h"
-#include "shell/globals.h"
+#include "shell/cluecards.h"
+#include "shell/paths.h"
 #include "tests/common/testing.h"
 
 #include <QDir>

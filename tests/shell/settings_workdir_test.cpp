@@ -2,7 +2,7 @@
 #include "shell/appsettings.h"
 
 #include "platform/profile.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 #include "tests/common/testing.h"
 
 #include <QDir>

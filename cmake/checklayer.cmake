@@ -1,0 +1,45 @@
+# Checks the includes of one library's sources against its layer, as a build step
+# of that library: the build fails when a source includes a header of a library
+# it does not depend on, or a widget-free library includes a widget header.
+#
+#   cmake -DLIB=<name> -DDIR=<folder> -DALLOWED=<folders;...> -DWIDGETS=<ON|OFF>
+#         -DROOT=<source root> -P checklayer.cmake
+cmake_minimum_required(VERSION 3.22)
+
+file(GLOB sources ${ROOT}/${DIR}/*.h ${ROOT}/${DIR}/*.cpp)
+# The program's entry point is not part of the library.
+list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+set(errors "")
+set(widget_modules "QtWidgets|QtPrintSupport|QtMultimedia|QtMultimediaWidgets")
+foreach(src IN LISTS sources)
+  file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include")
+  file(RELATIVE_PATH rel ${ROOT} ${src})
+  foreach(line IN LISTS includes)
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(inc ${CMAKE_MATCH_1})
+      get_filename_component(folder ${inc} DIRECTORY)
+      if(folder STREQUAL "" OR folder STREQUAL DIR)
+        continue()
+      endif()
+      list(FIND ALLOWED ${folder} at)
+      if(at EQUAL -1)
+        string(APPEND errors "  ${rel}: \"${inc}\" is not below ${LIB}\n")
+      endif()
+    elseif(NOT WIDGETS AND line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(inc ${CMAKE_MATCH_1})
+      if(inc MATCHES "^(${widget_modules})(/|$)")
+        string(APPEND errors "  ${rel}: <${inc}> is a widget header in a widget-free library\n")
+      elseif(inc MATCHES "^Q[A-Za-z]+$")
+        foreach(dir IN LISTS WIDGET_DIRS)
+          if(EXISTS ${dir}/${inc})
+            string(APPEND errors "  ${rel}: <${inc}> is a widget header in a widget-free library\n")
+            break()
+          endif()
+        endforeach()
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "Layer check of ${LIB} failed:\n${errors}")
+endif()

@@ -1,0 +1,27 @@
+#pragma once
+// The router's widget side: the main frame's MDI area as the source of the
+// active child frame, and menus and bars whose actions carry command ids.
+// Triggering an action executes its id; a menu's entries are updated before it
+// shows; a bar's buttons are updated on every idle tick.
+#include <QString>
+
+class CCmdTarget;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+class CCommandBars {
+public:
+    // Registers the main frame and its MDI area with the router (null: none).
+    static void SetMainFrame(CCmdTarget* frame, QMdiArea* area);
+    static QMdiArea* GetMdiArea();
+
+    static QAction* AddCommand(QWidget* menuOrBar, unsigned id, const QString& text);
+    static void ConnectMenu(QMenu* menu);
+    static void ConnectBar(QToolBar* bar);
+    static void UpdateAction(QAction* action);
+    // Runs the enable rules of every connected bar now (what the idle tick does).
+    static void OnIdle();
+};
