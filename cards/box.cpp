@@ -1,5 +1,6 @@
 #include "cards/box.h"
 
+#include "cards/cardids.h"
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
 #include "cards/versionarchive.h"
@@ -19,16 +20,6 @@ IMPLEMENT_SERIAL(CBoxDocArray, CObject, 0)
 IMPLEMENT_SERIAL(CBox, CObject, 0)
 
 namespace {
-
-enum : unsigned {
-    IDS_DUPLICATE_DELETED = 35228,
-    IDS_DUPLICATES_COUNT = 35229,
-    IDS_PROJECT_NOT_SAVED = 35230,
-    IDS_SAVE_PROJECT = 35231,
-    IDS_PROJECT_NOT_LOADED = 35232,
-    IDS_PROJECT_VERSION_12 = 35425,
-    IDS_PROJECT_VERSION_45 = 35426,
-};
 
 // The pool as the project's box source.
 class PoolSource final : public ProjectBoxSource {

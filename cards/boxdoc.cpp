@@ -1,5 +1,6 @@
 #include "cards/boxdoc.h"
 
+#include "cards/cardids.h"
 #include "cards/box.h"
 #include "cards/clippacket.h"
 #include "cards/docpool.h"
@@ -22,15 +23,6 @@
 IMPLEMENT_SERIAL(CBoxDoc, CKadroDoc, 0)
 
 namespace {
-
-enum : unsigned {
-    IDS_SAVE_BOX = 35234,
-    IDS_PASTE_LOST_CARD = 35235,
-    IDS_OLD_FORMAT = 35411,
-    IDS_NEWER_FORMAT = 35412,
-    IDS_CLUE_COMPOSE_BOX = 35490,
-    HINT_SHOWCARD = 3, // high word: the card's index
-};
 
 constexpr qint32 kDay = 86400;
 constexpr qint32 kHalfDay = 43200;

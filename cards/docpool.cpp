@@ -1,5 +1,6 @@
 #include "cards/docpool.h"
 
+#include "cards/cardids.h"
 #include "cards/box.h"
 #include "cards/boxdoc.h"
 #include "cards/kadrodoc.h"
@@ -23,17 +24,6 @@
 #include <memory>
 
 namespace {
-
-enum : unsigned {
-    IDS_TOO_MANY_FILES = 35236,
-    IDS_DECK_MISSING = 35237,
-    IDS_SEARCH_ABORTED = 35238,
-    IDS_BOX_MISSING = 35239,
-    IDS_DECK_FILTER = 35312,
-    IDS_DECK_TITLE = 35313,
-    IDS_BOX_FILTER = 35314,
-    IDS_BOX_TITLE = 35315,
-};
 
 // A load that keeps failing with "too many open files" although the limit
 // was raised gives up after this many raises.

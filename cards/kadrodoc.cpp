@@ -1,5 +1,6 @@
 #include "cards/kadrodoc.h"
 
+#include "cards/cardids.h"
 #include "cards/boxlinks.h"
 #include "cards/vword.h"
 #include "cards/vwordlist.h"
@@ -100,7 +101,7 @@ void CKadroDoc::AddCard(VWord* card, int index)
 {
     CVWordList* list = GetCardList();
     if (index > kMaxCards - 1 || list->GetCount() > kMaxCards - 1) {
-        AfxMessageBox(35277, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_CARD_LIMIT, MB_OK | MB_ICONEXCLAMATION);
         AfxThrowUserException();
     }
     POSITION at = index != -1 ? list->GetNodeAt(index) : nullptr;
@@ -169,7 +170,7 @@ void CKadroDoc::UpdateWriteProtection()
         m_strBaseTitle = GetTitle();
     QString title = m_strBaseTitle;
     if (m_bWriteProtected)
-        title += LoadString(35410);
+        title += LoadString(IDS_WRITE_PROTECTED);
     SetTitle(title);
 }
 
@@ -323,7 +324,7 @@ CardClassCounts CKadroDoc::CountMastery()
 
 void CKadroDoc::AskResetStatistics()
 {
-    if (AfxMessageBox(35280, MB_YESNO | MB_ICONQUESTION, {GetTitle()}) != IDYES)
+    if (AfxMessageBox(IDS_RESET_STATISTICS, MB_YESNO | MB_ICONQUESTION, {GetTitle()}) != IDYES)
         return;
     CWaitCursor wait;
     ResetStatistics();
@@ -359,7 +360,7 @@ bool CKadroDoc::OnCmdMsg(unsigned id, CCmdUI* ui)
 
 void CKadroDoc::OnShowList()
 {
-    ShowClueCard(35492);
+    ShowClueCard(IDS_CLUE_LIST_WINDOW);
     GetWindowServices().ShowList(this);
 }
 

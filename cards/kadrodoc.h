@@ -10,6 +10,7 @@
 //    dialogs (list window, review, export, slideshow, the sort and statistics
 //    dialogs) reach their windows through CardDocumentUi.
 #include "platform/charformat.h"
+#include "cards/cardids.h"
 #include "platform/windowservices.h"
 #include "richedit/multiricheditdoc.h"
 
@@ -22,39 +23,11 @@ class CVWordList;
 class VWord;
 
 // Update hints the card documents send to their views.
-enum : quintptr {
-    HINT_STORE_EDITS = 0,     // repaint; panes store their edits first
-    HINT_FONTS = 1,           // side fonts or formats changed
-    HINT_CARDS = 2,           // cards added or removed
-    HINT_TITLE = 4,           // the title changed
-    HINT_PENDING_EDITS = 9,   // panes store pending edits into the cards
-    HINT_CLAMP_INDEX = 10,    // a card was removed (the hint object), clamp the shown index
-    HINT_SIDES_SWAPPED = 11,  // fronts and backs were exchanged
-};
 
 // The command ids of the card documents.
-enum : unsigned {
-    ID_REVIEW_IN_BOX = 1002,
-    ID_LIST_FOR_DOCUMENT = 32775,
-    ID_COMPOSE_IN_DECK = 32778,
-    ID_EXPORT = 32786,
-    ID_SORT_ALPHA = 32791,
-    ID_SHUFFLE = 32793,
-    ID_SORT_REVIEWS = 32920,
-    ID_STATS_REVIEWS = 32922,
-    ID_SORT_MASTERY = 32924,
-    ID_STATS_MASTERY = 32925,
-    ID_RESET_STATISTICS = 32929,
-    ID_FILTER_DECK = 33401,
-    ID_SWAP_SIDES = 33417,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-    ID_SLIDESHOW = 58122,
-};
 
 // The cards held at most by one card document.
 constexpr int kMaxCards = 32000;
-
 
 class CKadroDoc : public CMultiRichEditDoc {
     DECLARE_DYNAMIC(CKadroDoc)

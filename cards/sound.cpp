@@ -1,5 +1,6 @@
 #include "cards/sound.h"
 
+#include "cards/cardids.h"
 #include "cards/vword.h"
 #include "platform/message.h"
 #include "platform/strings.h"
@@ -39,7 +40,7 @@ bool OpenWaveDevice(const QString& path)
     QString error;
     std::unique_ptr<CWaveDevice> device = CWaveDevice::Open(path, &error);
     if (!device) {
-        AfxMessageBox(35304, MB_OK | MB_ICONEXCLAMATION, {path});
+        AfxMessageBox(IDS_WAVE_OPEN_FAILED, MB_OK | MB_ICONEXCLAMATION, {path});
         return false;
     }
     CloseWaveDevice();
@@ -67,7 +68,7 @@ void PlayWave()
         s.busy = true;
         return;
     }
-    AfxMessageBox(35305, MB_OK | MB_ICONEXCLAMATION, {error});
+    AfxMessageBox(IDS_WAVE_PLAY_FAILED, MB_OK | MB_ICONEXCLAMATION, {error});
     CloseWaveDevice();
 }
 
@@ -78,7 +79,7 @@ void StopWave()
         return;
     QString error;
     if (!s.device->Stop(&error))
-        AfxMessageBox(35307, MB_OK | MB_ICONEXCLAMATION, {error});
+        AfxMessageBox(IDS_WAVE_STOP_FAILED, MB_OK | MB_ICONEXCLAMATION, {error});
     CloseWaveDevice();
 }
 
@@ -94,7 +95,7 @@ void RecordSound(int side, const QString& soundPath)
         s.recordingPath = soundPath;
         return;
     }
-    AfxMessageBox(35306, MB_OK | MB_ICONEXCLAMATION, {error});
+    AfxMessageBox(IDS_WAVE_RECORD_FAILED, MB_OK | MB_ICONEXCLAMATION, {error});
     CloseWaveDevice();
 }
 
@@ -105,14 +106,14 @@ void StopAndSaveSound()
         return;
     QString error;
     if (!s.device->Stop(&error)) {
-        AfxMessageBox(35307, MB_OK | MB_ICONEXCLAMATION, {error});
+        AfxMessageBox(IDS_WAVE_STOP_FAILED, MB_OK | MB_ICONEXCLAMATION, {error});
         CloseWaveDevice();
         return;
     }
     // Only a recording of a card side is saved.
     if (s.recordingSide == 0 || s.recordingSide == 1) {
         if (!s.device->Save(s.recordingPath, &error))
-            AfxMessageBox(35308, MB_OK | MB_ICONEXCLAMATION, {error});
+            AfxMessageBox(IDS_WAVE_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION, {error});
     }
     CloseWaveDevice();
 }
@@ -156,7 +157,7 @@ void PlayFeedbackWave(const QString& name)
     if (IsWaveBusy() || !settings.m_bPlaySound)
         return;
     if (!OpenWaveDevice(MakeProgramPath(name))) {
-        AfxMessageBox(35276, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_FEEDBACK_SOUND_FAILED, MB_OK | MB_ICONEXCLAMATION);
         settings.m_bPlaySound = 0;
         return;
     }

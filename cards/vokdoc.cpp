@@ -1,5 +1,6 @@
 #include "cards/vokdoc.h"
 
+#include "cards/cardids.h"
 #include "cards/clippacket.h"
 #include "keyboard/keystorage.h"
 #include "platform/waitcursor.h"
@@ -204,7 +205,7 @@ void CVokDoc::AppendDeck(CKadroDoc* source)
         if (m_cards.GetCount() >= kMaxCards) {
             // The file's card count is 16 bits: a deck takes no more than the limit.
             InvalidateIndex();
-            AfxMessageBox(35277, MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(IDS_CARD_LIMIT, MB_OK | MB_ICONEXCLAMATION);
             AfxThrowUserException();
         }
         auto copy = std::make_unique<VokVWord>();
@@ -257,7 +258,7 @@ void CVokDoc::AddToProject(bool skipLinked)
     CDeckHost* host = GetDeckHost();
     CLinkingBox* pool = host && host->ProjectBoxCount() > 0 ? host->ProjectBox(0) : nullptr;
     if (!pool) {
-        AfxMessageBox(35364, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_NO_FIRST_BOX, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     AddLinkingBox(pool);
@@ -457,14 +458,14 @@ void CVokDoc::readDeck(CVersionArchive& ar)
     qint32 v;
     ar >> v;
     if (v >= 6 && v <= 8)
-        AfxMessageBox(35411, MB_OK | MB_ICONINFORMATION, {path});
+        AfxMessageBox(IDS_OLD_FORMAT, MB_OK | MB_ICONINFORMATION, {path});
     else if (v > kDeckVersion)
-        AfxMessageBox(35412, MB_OK | MB_ICONEXCLAMATION, {path});
+        AfxMessageBox(IDS_NEWER_FORMAT, MB_OK | MB_ICONEXCLAMATION, {path});
     ar.m_nVersion = v;
 
     if (v <= 3) {
         ar.ReadBytes(100);
-        AfxMessageBox(35309, MB_OK | MB_ICONINFORMATION, {path});
+        AfxMessageBox(IDS_OLD_DECK_FORMAT, MB_OK | MB_ICONINFORMATION, {path});
     } else if (v <= 12) {
         m_logFont[0] = readNarrowFont(ar);
         m_logFont[1] = readNarrowFont(ar);
@@ -713,7 +714,7 @@ void CVokDoc::OnFileSaveAs()
         DoSave(QString());
         return;
     }
-    switch (AfxMessageBox(35299, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (AfxMessageBox(IDS_KEEP_OLD_DECK_LINKED, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         GetWindowServices().NewDeckFromActive(this);
         break;

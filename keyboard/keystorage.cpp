@@ -1,5 +1,6 @@
 #include "keyboard/keystorage.h"
 
+#include "keyboard/keyboardids.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/message.h"
@@ -59,12 +60,6 @@ constexpr qint32 kReservedCtrlKeys[] = {
 };
 constexpr qint32 kReservedPlainKeys[] = {0x70, 0x75, 0x79};
 constexpr qint32 kReservedCtrlShiftKeys[] = {'F', 'S', 'B', 'C', 'K', 'U'};
-
-enum : unsigned {
-    IDS_SHORTCUT_RESERVED = 35241,
-    IDS_SHORTCUT_TAKEN = 35242,
-    IDS_KEYSET_SAVE_FAILED = 35268,
-};
 
 } // namespace
 

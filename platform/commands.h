@@ -6,6 +6,7 @@
 // enabled, checked, what does it say?" through a CCmdUI, when a menu is about to
 // show and on an idle tick for bars.
 #include "platform/object.h"
+#include "platform/platformids.h"
 
 #include <QList>
 #include <QString>
@@ -199,4 +200,3 @@ private:
 };
 
 // The text shown when a command fails with an unexpected error.
-enum : unsigned { IDS_COMMAND_FAILED = 61700 };

@@ -4,6 +4,7 @@
 // a disk file (safe save through a temporary file), and asks the user about
 // unsaved changes before its last frame closes.
 #include "platform/commands.h"
+#include "platform/platformids.h"
 
 #include <QList>
 #include <QString>
@@ -80,9 +81,3 @@ protected:
 };
 
 // Framework message ids.
-enum : unsigned {
-    IDS_ASK_TO_SAVE = 61701,      // "Save changes to %1?"
-    IDS_FAILED_TO_OPEN = 61702,   // "Cannot open the document %1."
-    IDS_FAILED_TO_SAVE = 61703,   // "Cannot save the document %1."
-    IDS_UNTITLED = 61704,         // "Untitled"
-};

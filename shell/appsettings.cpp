@@ -1,5 +1,6 @@
 #include "shell/appsettings.h"
 
+#include "shell/shellids.h"
 #include "platform/message.h"
 #include "platform/profile.h"
 #include "platform/strings.h"
@@ -28,15 +29,6 @@ const QString kBuiltInWhitespace = QStringLiteral("\n\r\t ");
 const QString kSampleFolder = QStringLiteral("Samples");
 
 constexpr int kMaxBoxModes = 0x10000;
-
-enum : unsigned {
-    IDS_STANDARD_KEY_LEFT = 35433,
-    IDS_STANDARD_KEY_RIGHT = 35434,
-    IDS_SAMPLE_PROJECT = 35414,
-    IDS_SETTINGS_FOLDER_FAILED = 35440,
-    IDS_DOCUMENTS_MOVED = 35441,
-    IDS_WORKDIR_FAILED = 35442,
-};
 
 QString Key(const char* text)
 {
@@ -282,8 +274,8 @@ void CAppSettings::LoadSettings()
     m_bStoreWinPos = GetProfileInt(S::KeyBar, Key("StoreWinPos"), 0);
     m_nKeyBarLeft = GetProfileInt(S::KeyBar, Key("Left"), 0);
     m_nKeyBarTop = GetProfileInt(S::KeyBar, Key("Top"), 0);
-    m_strKeyFilename1 = GetProfileString(S::KeyBar, Key("KeyFilename1"), LoadString(IDS_STANDARD_KEY_LEFT));
-    m_strKeyFilename2 = GetProfileString(S::KeyBar, Key("KeyFilename2"), LoadString(IDS_STANDARD_KEY_RIGHT));
+    m_strKeyFilename1 = GetProfileString(S::KeyBar, Key("KeyFilename1"), LoadString(IDS_STANDARD_KEYFILE_FRONT));
+    m_strKeyFilename2 = GetProfileString(S::KeyBar, Key("KeyFilename2"), LoadString(IDS_STANDARD_KEYFILE_BACK));
     m_bViewFormatBar = GetProfileInt(S::FormatBar, Key("View it!"), 1);
     m_strKeyboardLeft = GetProfileString(S::KeyboardLanguage, Key("Left"));
     m_strKeyboardRight = GetProfileString(S::KeyboardLanguage, Key("Right"));

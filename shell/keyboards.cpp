@@ -1,5 +1,6 @@
 #include "shell/keyboards.h"
 
+#include "shell/shellids.h"
 #include "keyboard/keystorage.h"
 #include "platform/exceptions.h"
 #include "platform/layouts.h"
@@ -13,12 +14,6 @@
 #include <memory>
 
 namespace {
-
-enum : unsigned {
-    IDS_LAYOUT_NOT_LOADED = 35227,
-    IDS_STANDARD_KEYFILE_FRONT = 35433,
-    IDS_STANDARD_KEYFILE_BACK = 35434,
-};
 
 void discard(CKeyStorage* set)
 {

@@ -1,5 +1,8 @@
 #include "cards/ui/projectdialogs.h"
 
+#include "cards/cardids.h"
+#include "platform/platformids.h"
+
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "shell/paths.h"
@@ -22,12 +25,8 @@
 
 namespace {
 
-enum : unsigned {
-    IDS_BOX_FILE_FILTER = 35233,
-    IDS_CHOOSE_BOX = 35240,
-    IDS_ENTER_INTEGER = 61712,
-    kHelpBase = 0x20000,
-};
+// Help ids of dialogs: this base plus the dialog's template id.
+constexpr unsigned kHelpBase = 0x20000;
 
 QPushButton* AddHelpButton(QWidget* dialog, QBoxLayout* layout, unsigned templateId)
 {
