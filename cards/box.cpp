@@ -9,6 +9,7 @@
 #include "platform/waitcursor.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/safesave.h"
 #include "platform/windowservices.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
@@ -347,20 +348,17 @@ void CBox::Open(const QString& path)
 
 bool CBox::Save()
 {
-    try {
-        CDiskFile file(m_strPath, CFile::modeCreate | CFile::modeWrite);
-        CVersionArchive ar(&file, CArchive::store, 4096);
-        ar.m_strFileName = m_strPath;
-        Serialize(ar);
-        ar.Close();
-        file.Commit();
-    } catch (const CFileException&) {
-        AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {m_strPath});
+    const bool saved = SaveFileSafely(
+        m_strPath,
+        [&](CFile& file) {
+            CVersionArchive ar(&file, CArchive::store, 4096);
+            ar.m_strFileName = m_strPath;
+            Serialize(ar);
+            ar.Close();
+        },
+        [&](const CException&) { AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {m_strPath}); });
+    if (!saved)
         return false;
-    } catch (const CArchiveException&) {
-        AfxMessageBox(IDS_PROJECT_NOT_SAVED, MB_OK, {m_strPath});
-        return false;
-    }
 
     for (CVokDoc* deck : GetDocPool().Decks()) {
         if (!DeckBelongsTo(deck, m_boxes) || !deck->IsModified())

@@ -10,6 +10,7 @@
 #include "platform/frame.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/safesave.h"
 #include "platform/windowservices.h"
 #include "shell/appsettings.h"
 #include "shell/fonts.h"
@@ -246,19 +247,18 @@ void CBoxDoc::SerializeEntry(CVersionArchive& ar, CObject* entry)
 
 bool CBoxDoc::OnSaveDocument(const QString& path)
 {
-    try {
-        CDiskFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CVersionArchive ar(&file, CArchive::store, 4096);
-        ar.m_strFileName = path;
-        Serialize(ar);
-        ar.Close();
-        file.Commit();
-    } catch (const CException& e) {
-        ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE);
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
+    const bool saved = SaveFileSafely(
+        path,
+        [&](CFile& file) {
+            CVersionArchive ar(&file, CArchive::store, 4096);
+            ar.m_strFileName = path;
+            Serialize(ar);
+            ar.Close();
+        },
+        [&](const CException& e) { ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE); });
+    if (saved)
+        SetModifiedFlag(false);
+    return saved;
 }
 
 bool CBoxDoc::SaveToOwnPath()

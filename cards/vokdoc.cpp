@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/handles.h"
 #include "platform/message.h"
+#include "platform/safesave.h"
 #include "platform/windowservices.h"
 #include "platform/rtfwriter.h"
 #include "platform/charformatbridge.h"
@@ -627,37 +628,30 @@ bool CVokDoc::OnOpenDocument(const QString& path)
 
 bool CVokDoc::OnSaveDocument(const QString& path)
 {
-    CDiskFile file;
-    CFileException fe;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &fe)) {
-        ReportSaveLoadException(path, &fe, true, IDS_FAILED_TO_SAVE);
-        return false;
-    }
     m_strSavingPath = path;
-    try {
-        // Built in memory, in a buffer the size of the last file, and written
-        // in one piece.
-        CMemFile image(1u << 20);
-        image.Reserve(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
-        CVersionArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_strFileName = path;
-        Serialize(ar);
-        ar.Close();
-        image.SetLength(image.GetPosition());
-        const char* data = image.ConstData();
-        for (quint64 done = 0, length = image.GetLength(); done < length;) {
-            const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
-            file.Write(data + done, chunk);
-            done += chunk;
-        }
-        file.Commit();
-    } catch (const CException& e) {
-        m_strSavingPath.clear();
-        file.Abort();
-        ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE);
-        return false; // the deck stays modified; nothing else was written
-    }
+    const bool saved = SaveFileSafely(
+        path,
+        [&](CFile& file) {
+            // Built in memory, in a buffer the size of the last file, and written
+            // in one piece.
+            CMemFile image(1u << 20);
+            image.Reserve(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
+            CVersionArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
+            ar.m_strFileName = path;
+            Serialize(ar);
+            ar.Close();
+            image.SetLength(image.GetPosition());
+            const char* data = image.ConstData();
+            for (quint64 done = 0, length = image.GetLength(); done < length;) {
+                const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
+                file.Write(data + done, chunk);
+                done += chunk;
+            }
+        },
+        [&](const CException& e) { ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE); });
     m_strSavingPath.clear();
+    if (!saved)
+        return false; // the deck stays modified; nothing else was written
     saveAfterCommit();
     return true;
 }

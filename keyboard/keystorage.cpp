@@ -4,6 +4,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/safesave.h"
 #include "platform/pathcase.h"
 
 #include <QSet>
@@ -254,20 +255,18 @@ void CKeyStorage::Load(const QString& path)
 bool CKeyStorage::Save(const QString& path, bool rethrow)
 {
     m_strPath = path;
-    try {
-        CDiskFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, 4096);
-        ar << kFileVersion;
-        Serialize(ar, kFileVersion);
-        ar.Close();
-        file.Commit();
-        return true;
-    } catch (CException&) {
-        if (rethrow)
-            throw;
-        AfxMessageBox(IDS_KEYSET_SAVE_FAILED, MB_OK, {path});
-        return false;
-    }
+    std::function<void(const CException&)> report;
+    if (!rethrow)
+        report = [&](const CException&) { AfxMessageBox(IDS_KEYSET_SAVE_FAILED, MB_OK, {path}); };
+    return SaveFileSafely(
+        path,
+        [&](CFile& file) {
+            CArchive ar(&file, CArchive::store, 4096);
+            ar << kFileVersion;
+            Serialize(ar, kFileVersion);
+            ar.Close();
+        },
+        report);
 }
 
 KeyContent* CKeyStorage::GetKey(qsizetype index) const { return static_cast<KeyContent*>(GetAt(FindIndex(index))); }

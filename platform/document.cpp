@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/safesave.h"
 #include "platform/strings.h"
 #include "platform/view.h"
 #include "platform/windowservices.h"
@@ -120,25 +121,18 @@ bool CDocument::OnOpenDocument(const QString& path)
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    CDiskFile file;
-    CFileException fe;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &fe)) {
-        ReportSaveLoadException(path, &fe, true, IDS_FAILED_TO_SAVE);
-        return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_strFileName = path;
-        Serialize(ar);
-        ar.Close();
-        file.Commit();
-    } catch (const CException& e) {
-        file.Abort();
-        ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE);
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
+    const bool saved = SaveFileSafely(
+        path,
+        [&](CFile& file) {
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+            ar.m_strFileName = path;
+            Serialize(ar);
+            ar.Close();
+        },
+        [&](const CException& e) { ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE); });
+    if (saved)
+        SetModifiedFlag(false);
+    return saved;
 }
 
 void CDocument::OnCloseDocument()
