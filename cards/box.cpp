@@ -113,10 +113,8 @@ void CBoxDocArray::Append(const CBoxDocArray& other)
 
 void CBoxDocArray::Serialize(CArchive& ar)
 {
-    auto* versioned = dynamic_cast<CVersionArchive*>(&ar);
-    if (!versioned)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    SerializeBoxes(*versioned, PoolBoxSource());
+    CVersionArchive& versioned = CVersionArchive::Require(ar);
+    SerializeBoxes(versioned, PoolBoxSource());
 }
 
 void CBoxDocArray::SerializeBoxes(CVersionArchive& ar, ProjectBoxSource& source)
@@ -254,10 +252,8 @@ int CBoxDocArray::RemoveDuplicates()
 
 void CBox::Serialize(CArchive& ar)
 {
-    auto* versioned = dynamic_cast<CVersionArchive*>(&ar);
-    if (!versioned)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    SerializeProject(*versioned, PoolBoxSource());
+    CVersionArchive& versioned = CVersionArchive::Require(ar);
+    SerializeProject(versioned, PoolBoxSource());
 }
 
 void CBox::SerializeProject(CVersionArchive& ar, ProjectBoxSource& source)

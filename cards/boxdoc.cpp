@@ -169,13 +169,11 @@ CVokDoc* CBoxDoc::FirstDeck() const
 
 void CBoxDoc::Serialize(CArchive& ar)
 {
-    auto* versioned = dynamic_cast<CVersionArchive*>(&ar);
-    if (!versioned)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    CVersionArchive& versioned = CVersionArchive::Require(ar);
     if (ar.IsStoring())
-        WriteBox(*versioned);
+        WriteBox(versioned);
     else
-        ReadBox(*versioned);
+        ReadBox(versioned);
 }
 
 void CBoxDoc::ReadBox(CVersionArchive& ar)

@@ -516,11 +516,9 @@ bool CDocPool::ProjectLinksCard(const VWord* card)
 
 void CDocPool::ReadDeckBoxList(CArchive& ar, CVokDoc* /*deck*/, QList<CLinkingBox*>& boxes)
 {
-    auto* versioned = dynamic_cast<CVersionArchive*>(&ar);
-    if (!versioned)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    CVersionArchive& versioned = CVersionArchive::Require(ar);
     CBoxDocArray list;
-    list.SerializeBoxes(*versioned, PoolBoxSource());
+    list.SerializeBoxes(versioned, PoolBoxSource());
     for (CBoxDoc* box : list.Boxes())
         boxes.append(box);
 }

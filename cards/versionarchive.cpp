@@ -1,5 +1,7 @@
 #include "cards/versionarchive.h"
 
+#include "platform/exceptions.h"
+
 #include <typeinfo>
 
 namespace {
@@ -14,6 +16,14 @@ const CVersionArchive* asVersioned(const CArchive& ar)
 }
 
 } // namespace
+
+CVersionArchive& CVersionArchive::Require(CArchive& ar)
+{
+    const CVersionArchive* v = asVersioned(ar);
+    if (!v)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    return const_cast<CVersionArchive&>(*v);
+}
 
 int CVersionArchive::VersionOf(const CArchive& ar)
 {

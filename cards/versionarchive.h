@@ -61,6 +61,8 @@ public:
     bool m_bOwnClipboard = false;
 
     // The values of any archive: those of a versioned archive, else the defaults.
+    // The archive as a versioned archive; an archive error when it is another kind.
+    static CVersionArchive& Require(CArchive& ar);
     static int VersionOf(const CArchive& ar);
     static const CardOwner* CardOwnerOf(const CArchive& ar);
     static bool IsOwnClipboard(const CArchive& ar);

@@ -417,9 +417,7 @@ void CVokDoc::RenderMissingRtf()
 
 void CVokDoc::Serialize(CArchive& ar)
 {
-    auto* var = dynamic_cast<CVersionArchive*>(&ar);
-    if (!var)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    CVersionArchive* var = &CVersionArchive::Require(ar);
     UpdateAllViews(nullptr, HINT_PENDING_EDITS);
     var->SetOwner(this);
     if (ar.IsStoring())
