@@ -96,7 +96,7 @@ void Reader::Run()
                 if (got == 2) {
                     if (TakesFallback() && SkippingFallback())
                         continue;
-                    TextByte(char(v));
+                    HexByte(char(v));
                 }
             } else {
                 ++m_pos;
@@ -130,7 +130,7 @@ void Reader::Run()
         } else if (!m_emittedAnything || m_cursor.block().length() == 1) {
             // The final paragraph mark is the document's own last paragraph; an
             // empty one takes the mark's format for new text.
-            const QTextCharFormat f = FormatOf(m_pendingParProps);
+            const QTextCharFormat f = FormatOf(m_pendingParProps, m_pendingParProps.fonts.low);
             m_cursor.setBlockCharFormat(f);
             m_cursor.setCharFormat(f);
         }

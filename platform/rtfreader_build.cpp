@@ -17,7 +17,8 @@ thread_local Decoders Reader::m_decoders;
 
 int Reader::CodePageOf(const CharProps& p) const
 {
-    auto it = m_fonts.find(p.font >= 0 ? p.font : m_defaultFont);
+    const int font = BytesFont(p.fonts);
+    auto it = m_fonts.find(font >= 0 ? font : m_defaultFont);
     if (it != m_fonts.end()) {
         if (it->second.codepage)
             return it->second.codepage;
@@ -27,10 +28,10 @@ int Reader::CodePageOf(const CharProps& p) const
     return m_ansiCp;
 }
 
-QTextCharFormat Reader::FormatOf(const CharProps& p) const
+QTextCharFormat Reader::FormatOf(const CharProps& p, int font) const
 {
     QTextCharFormat f;
-    auto it = m_fonts.find(p.font >= 0 ? p.font : m_defaultFont);
+    auto it = m_fonts.find(font >= 0 ? font : m_defaultFont);
     if (it != m_fonts.end()) {
         if (!it->second.name.isEmpty())
             f.setFontFamilies(QStringList{it->second.name});
@@ -75,11 +76,39 @@ void Reader::FlushRun()
         return;
     if (!m_run.isEmpty()) {
         EmitPending();
-        m_cursor.insertText(m_run, FormatOf(m_runProps));
+        InsertRun(m_run, m_runProps);
         m_emittedAnything = true;
     }
     m_run.clear();
     m_haveRun = false;
+}
+
+// Inserts the text, each character in the font of its kind.
+void Reader::InsertRun(const QString& text, const CharProps& p)
+{
+    const RunFonts& fonts = p.fonts;
+    if (fonts.high < 0 && fonts.dbcs < 0) {
+        m_cursor.insertText(text, FormatOf(p, fonts.low));
+        return;
+    }
+    qsizetype from = 0;
+    int font = fonts.low;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text[i].unicode();
+        qsizetype n = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            n = 2;
+        }
+        const int f = CharFont(fonts, c);
+        if (f != font && i > from) {
+            m_cursor.insertText(text.mid(from, i - from), FormatOf(p, font));
+            from = i;
+        }
+        font = f;
+        i += n;
+    }
+    m_cursor.insertText(text.mid(from), FormatOf(p, font));
 }
 
 // Starts or continues the text run for the current character properties.
@@ -89,6 +118,8 @@ void Reader::AddByte(char c)
 {
     St().hadText = true;
     const CharProps& p = St().props;
+    if (p.hidden)
+        return;
     if (!SameRun(m_haveRun, m_runProps, p)) {
         FlushRun();
         m_runProps = p;
@@ -105,6 +136,8 @@ void Reader::AddChars(const QString& s)
 {
     St().hadText = true;
     const CharProps& p = St().props;
+    if (p.hidden)
+        return;
     if (!SameRun(m_haveRun, m_runProps, p)) {
         FlushRun();
         m_runProps = p;
@@ -119,16 +152,20 @@ void Reader::EmitPending()
     if (!m_pendingPar)
         return;
     m_pendingPar = false;
-    const QTextCharFormat f = FormatOf(m_pendingParProps);
+    const QTextCharFormat f = FormatOf(m_pendingParProps, m_pendingParProps.fonts.low);
     if (!m_emittedAnything && m_cursor.block().length() == 1)
         m_cursor.setBlockCharFormat(f);
     m_cursor.insertBlock(m_cursor.blockFormat(), f);
     m_emittedAnything = true;
 }
 
+// A hidden paragraph mark is dropped with its text: the paragraph runs on into
+// the next, as it shows without hidden text.
 void Reader::Paragraph()
 {
     St().hadText = true;
+    if (St().props.hidden)
+        return;
     FlushRun();
     EmitPending();
     m_pendingPar = true;

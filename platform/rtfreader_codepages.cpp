@@ -53,6 +53,66 @@ const char* CodePageName(int cp)
     }
 }
 
+bool IsEastAsian(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11FF) ||   // Hangul Jamo
+           (c >= 0x2E80 && c <= 0x9FFF) ||   // radicals, CJK punctuation, kana, bopomofo, ideographs
+           (c >= 0xA000 && c <= 0xA4CF) ||   // Yi
+           (c >= 0xA960 && c <= 0xA97F) ||   // Hangul Jamo extended
+           (c >= 0xAC00 && c <= 0xD7FF) ||   // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||   // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width and half-width forms
+           (c >= 0x1B000 && c <= 0x1B16F) || // kana supplement
+           (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+}
+
+void SetFont(RunFonts& fonts, int font)
+{
+    fonts.low = font;
+    if (fonts.cls == TextClass::High)
+        fonts.high = font;
+    else if (fonts.cls == TextClass::Double)
+        fonts.dbcs = font;
+}
+
+void SetAssociatedFont(RunFonts& fonts, int font)
+{
+    if (!fonts.afNamesKind)
+        return;
+    if (fonts.cls == TextClass::High)
+        fonts.high = font;
+    else if (fonts.cls == TextClass::Double)
+        fonts.dbcs = font;
+}
+
+void SetTextClass(RunFonts& fonts, TextClass cls)
+{
+    fonts.cls = cls;
+    fonts.afNamesKind = true;
+}
+
+void SetDirection(RunFonts& fonts) { fonts.afNamesKind = false; }
+
+int BytesFont(const RunFonts& fonts)
+{
+    switch (fonts.cls) {
+    case TextClass::High: return fonts.high >= 0 ? fonts.high : fonts.low;
+    case TextClass::Double: return fonts.dbcs >= 0 ? fonts.dbcs : fonts.low;
+    case TextClass::Low: break;
+    }
+    return fonts.low;
+}
+
+int CharFont(const RunFonts& fonts, char32_t c)
+{
+    if (c < 0x80)
+        return fonts.low;
+    if (IsEastAsian(c))
+        return fonts.dbcs >= 0 ? fonts.dbcs : fonts.low;
+    return fonts.cls == TextClass::High && fonts.high >= 0 ? fonts.high : fonts.low;
+}
+
 Decoders::Decoders() = default;
 Decoders::~Decoders() = default;
 

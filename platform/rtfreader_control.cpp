@@ -59,6 +59,17 @@ void Reader::TextByte(char c)
     }
 }
 
+// A \'hh byte. In the font table it is part of the name, even a ';' (a name
+// holds ';' written as \'3b); elsewhere it is a text byte.
+void Reader::HexByte(char c)
+{
+    if (St().dest == Dest::FontTable) {
+        m_fontName += c;
+        return;
+    }
+    TextByte(c);
+}
+
 void Reader::ControlSymbol(char c)
 {
     if (c == '*') {
@@ -77,6 +88,7 @@ void Reader::ControlSymbol(char c)
     case '\r':
     case '\n': if (St().dest == Dest::Text) Paragraph(); return;
     case '\t': if (St().dest == Dest::Text) AddChars(QStringLiteral("\t")); return;
+    case ';': if (St().dest == Dest::FontTable) m_fontName += ';'; return; // an escaped ';' of a name
     default: return; // \| \: and others carry nothing we show
     }
 }
@@ -113,6 +125,10 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
     if (k == Kw::k_pict) {
         if ((s.dest != Dest::Text && s.dest != Dest::ObjResult) || m_pict)
             return;
+        if (s.dest == Dest::Text && s.props.hidden) {
+            s.dest = Dest::Skip;
+            return;
+        }
         FlushRun();
         Picture pic;
         // Only a group of its own can be kept and written back whole.
@@ -123,7 +139,13 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
         return;
     }
     if (k == Kw::k_object) {
-        if (s.dest != Dest::Text || m_object.active || m_pict || !KeepableGroup())
+        if (s.dest != Dest::Text || m_object.active || m_pict)
+            return;
+        if (s.props.hidden) {
+            s.dest = Dest::Skip;
+            return;
+        }
+        if (!KeepableGroup())
             return;
         FlushRun();
         m_object = ObjectState();
@@ -140,6 +162,11 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
     }
     if (k == Kw::k_shppict || k == Kw::k_shprslt || k == Kw::k_fldrslt)
         return; // their content is what we show
+    if (k == Kw::k_nesttableprops) {
+        // Ignorable, but the \nestrow inside ends a nested row.
+        s.dest = s.dest == Dest::Text ? Dest::NestProps : Dest::Skip;
+        return;
+    }
     if (ignorable) {
         s.dest = Dest::Skip;
         return;
@@ -230,6 +257,10 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
         else if (k == Kw::k_objscaley)
             m_object.scaley = param;
         return;
+    case Dest::NestProps:
+        if (k == Kw::k_nestrow)
+            Paragraph();
+        return;
     case Dest::Skip:
     case Dest::ObjResult: return;
     case Dest::Text: break;
@@ -279,7 +310,16 @@ void Reader::ControlWord(std::string_view w, bool hasParam, int param)
     } else if (k == Kw::k_strike || k == Kw::k_striked) {
         p.strike = on;
     } else if (k == Kw::k_f) {
-        p.font = param;
+        SetFont(p.fonts, param);
+    } else if (k == Kw::k_af) {
+        if (hasParam)
+            SetAssociatedFont(p.fonts, param);
+    } else if (k == Kw::k_loch || k == Kw::k_hich || k == Kw::k_dbch) {
+        SetTextClass(p.fonts, k == Kw::k_loch ? TextClass::Low : k == Kw::k_hich ? TextClass::High : TextClass::Double);
+    } else if (k == Kw::k_rtlch || k == Kw::k_ltrch) {
+        SetDirection(p.fonts);
+    } else if (k == Kw::k_v) {
+        p.hidden = on;
     } else if (k == Kw::k_fs) {
         if (hasParam && param > 0 && param <= 3276)
             p.fs = param;

@@ -24,10 +24,12 @@ namespace rtfread {
 constexpr int kMaxDepth = 200;      // deeper groups are skipped whole
 constexpr int kMaxUnicodeSkip = 16; // a larger \ucN is damaged input
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Object, ObjResult };
+// NestProps: the properties of a nested table row, where only the row's end counts.
+enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Object, ObjResult, NestProps };
 
 struct CharProps {
-    int font = -1;
+    RunFonts fonts;
+    bool hidden = false; // \v: the text is dropped
     int fs = 24; // half-points
     bool bold = false, italic = false, underline = false, strike = false;
     int color = 0;
@@ -75,13 +77,15 @@ private:
     void ControlWord(std::string_view word, bool hasParam, int param);
     void ControlSymbol(char c);
     void TextByte(char c);
+    void HexByte(char c);
     void OpenGroup();
     void CloseGroup();
     void Binary(int n);
 
     // output
     int CodePageOf(const CharProps& p) const;
-    QTextCharFormat FormatOf(const CharProps& p) const;
+    QTextCharFormat FormatOf(const CharProps& p, int font) const;
+    void InsertRun(const QString& text, const CharProps& p);
     void AddByte(char c);
     void AddChars(const QString& s);
     void FlushBytes();
