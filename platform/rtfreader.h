@@ -6,8 +6,10 @@
 // italic, underline, strike-out, colour, super- and subscript), paragraph breaks,
 // line breaks and tabs, and pictures (PNG, JPEG and DIB data). A legacy embedded
 // object is shown by its result picture, or a placeholder, and keeps its original
-// group bytes (see rtfimages.h). Damaged input never crashes the reader: it reads
-// what it can and stops at the end of the bytes.
+// group bytes (see rtfimages.h). Hidden text (\v) is left out. Where a run names
+// fonts for kinds of text (\loch, \hich, \dbch with \af), East Asian text takes
+// its own font. Damaged input never crashes the reader: it reads what it can and
+// stops at the end of the bytes.
 #include <QByteArray>
 
 class QTextCursor;

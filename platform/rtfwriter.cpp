@@ -387,8 +387,16 @@ QByteArray Writer::Write(int start, int end, bool wholeDocument)
             AppendNumber(out, "fprq", k.pitchFamily & 0x03);
         AppendNumber(out, "fcharset", k.charset);
         // Names of Western fonts as the code page's bytes, as the control writes them.
+        // A ';' would end the name: it is written as the byte \'3b.
         bool space = true;
-        AppendEscaped(out, k.name, space, k.charset == 0);
+        const QStringList parts = k.name.split(u';');
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            if (p > 0) {
+                out += "\\'3b";
+                space = false;
+            }
+            AppendEscaped(out, parts[p], space, k.charset == 0);
+        }
         out += ";}";
     }
     out += "}\n{\\colortbl ;";

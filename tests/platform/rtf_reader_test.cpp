@@ -1,6 +1,7 @@
 #include "platform/charformatbridge.h"
 #include "platform/rtfimages.h"
 #include "platform/rtfreader.h"
+#include "platform/rtfreader_codepages.h"
 #include "platform/rtfwriter.h"
 
 #include <gtest/gtest.h>
@@ -458,4 +459,211 @@ TEST(RtfReader, RandomDamageRoundTrips)
         c.setPosition(again.characterCount() / 2);
         ReadRtf(b, c);
     }
+}
+
+// Hidden text (\v) is not card text: it is dropped with whatever it holds, up to
+// \v0, \plain or the end of its group. A hidden paragraph mark joins its
+// paragraph to the next, as the text shows without the hidden parts.
+TEST(RtfReader, HiddenTextIsDropped)
+{
+    const QByteArray png = Hex(PngBytes(Checker(2, 2)));
+    struct Case {
+        QByteArray rtf;
+        const char* text; // UTF-8, paragraphs joined by '\n'
+    } cases[] = {
+        {"{\\rtf1\\ansi a{\\v hidden}b}", "ab"},
+        {"{\\rtf1\\ansi a\\v hidden\\v0 b}", "ab"},
+        {"{\\rtf1\\ansi a\\v1 hidden\\plain b}", "ab"},
+        {"{\\rtf1\\ansi a\\b\\v x\\v0 b}", "ab"},
+        {"{\\rtf1\\ansi a\\v \\'e4\\u1078?\\tab\\emdash\\~\\line{\\b y}\\v0 b}", "ab"},
+        {"{\\rtf1\\ansi a\\v{\\pict\\pngblip " + png + "}\\v0 b}", "ab"},
+        {"{\\rtf1\\ansi a{\\v\\object\\objemb{\\*\\objdata 01}{\\result{\\pict\\pngblip " + png + "}}}b}", "ab"},
+        {"{\\rtf1\\ansi one\\v  note\\par\\v0 two\\par three}", "onetwo\nthree"},
+        {"{\\rtf1\\ansi one\\par{\\v gone\\par}two}", "one\ntwo"},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        ReadRtf(c.rtf, doc);
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text)) << c.rtf.left(80).constData();
+    }
+    // What is left keeps its own formats.
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\ansi a\\b\\v x\\v0 b}", doc);
+    EXPECT_FALSE(Cf(doc, 0).dwEffects & CFE_BOLD);
+    EXPECT_TRUE(Cf(doc, 1).dwEffects & CFE_BOLD);
+}
+
+// Nested tables: each nested row ends a paragraph (its \nestrow stands inside the
+// ignorable \nesttableprops group), and the \nonesttables fallback for readers
+// without nested tables is not read as well.
+TEST(RtfReader, NestedTableRowsEndParagraphsAndFallbackIsSkipped)
+{
+    const QByteArray outer = "\\pard\\intbl\\itap1 A\\cell\r\n";
+    const QByteArray nested =
+        "\\pard\\intbl\\itap2 b1\\nestcell b2\\nestcell{\\*\\nesttableprops\\trowd\\irow0\\cellx1000\\cellx2000\\nestrow}"
+        "FALLBACK1\r\n"
+        "\\pard\\intbl\\itap2 c1\\nestcell c2\\nestcell{\\*\\nesttableprops\\trowd\\irow1\\cellx1000\\cellx2000\\nestrow}"
+        "FALLBACK2\r\n";
+    const QByteArray end = "\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000\\cellx6000\\row\r\n\\pard after\\par}";
+    struct Case {
+        const char* fallback; // the group after each nested row
+    } cases[] = {
+        {"{\\nonesttables\\par}"},
+        {"{\\nonesttables b1 b2\\par}"},
+        {""},
+    };
+    for (const Case& c : cases) {
+        QByteArray rtf = "{\\rtf1\\ansi " + outer + nested + end;
+        rtf.replace("FALLBACK1", c.fallback);
+        rtf.replace("FALLBACK2", QByteArray(c.fallback).replace("b1 b2", "c1 c2"));
+        QTextDocument doc;
+        ReadRtf(rtf, doc);
+        EXPECT_EQ(doc.toPlainText(), "A\tb1\tb2\t\nc1\tc2\t\n\t\nafter") << c.fallback;
+    }
+}
+
+// A font name may hold ';' when it is escaped, as \'3b or as \; in the table.
+TEST(RtfReader, EscapedSemicolonInFontName)
+{
+    QTextDocument doc;
+    ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Semi\\'3bColon;}{\\f1 A\\;B;}{\\f2\\fcharset128 C\\'3bD;}}"
+            "\\f0 x\\f1 y\\f2 z}",
+            doc);
+    EXPECT_EQ(doc.toPlainText(), "xyz");
+    EXPECT_EQ(Cf(doc, 0).FaceName(), "Semi;Colon");
+    EXPECT_EQ(Cf(doc, 1).FaceName(), "A;B");
+    EXPECT_EQ(Cf(doc, 2).FaceName(), "C;D");
+}
+
+// A word processor's runs name a font per kind of text: \loch\f for low ANSI,
+// \hich\af for high ANSI, \dbch\af for double-byte text. Each character shows in
+// the font of its kind, and \'hh bytes decode in the font of the kind last named.
+TEST(RtfReader, AssociatedFontsOfWordProcessorRuns)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff31507\\deflang1033\\deflangfe2052{\\fonttbl"
+        "{\\f13\\fbidi \\fnil\\fcharset134\\fprq2{\\*\\panose 02010600030101010101}SimSun{\\*\\falt \\'cb\\'ce\\'cc\\'e5};}"
+        "{\\f31503\\fbidi \\froman\\fcharset0\\fprq2 Bidi Serif;}"
+        "{\\f31505\\fbidi \\fnil\\fcharset128\\fprq1 MS Mincho;}"
+        "{\\f31506\\fbidi \\fswiss\\fcharset0\\fprq2 Calibri;}"
+        "{\\f31507\\fbidi \\froman\\fcharset0\\fprq2 Times New Roman;}}\r\n"
+        "\\pard\\plain \\ltrpar\\ql \\rtlch\\fcs1 \\af31507\\afs22\\alang1025 \\ltrch\\fcs0 "
+        "\\fs22\\lang1033\\langfe2052\\loch\\f31506\\hich\\af31506\\dbch\\af31505\\cgrid\\langnp1033\\langfenp2052 "
+        "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1 Hello }"
+        "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\lang1033\\langfe2052\\dbch\\af13\\insrsid1 \\'c4\\'e3\\'ba\\'c3}"
+        "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1 \\'82\\'a0}"
+        "{\\rtlch\\fcs1 \\af31503 \\ltrch\\fcs0 \\f31505\\hich\\af31505\\dbch\\af31505\\loch\\f31505 text}"
+        "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\hich\\af31506\\dbch\\af31505\\loch\\f31506 caf\\hich\\af31506\\dbch\\af31505"
+        "\\loch\\f31506 \\hich\\f31506 \\'e9}"
+        "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\uc2\\u26085\\'93\\'fa x}"
+        "{\\hich\\af31503\\loch\\f31507 \\'e9}{\\f31503 \\'e9}"
+        "\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf, doc));
+    const QString text = QString::fromUtf8("Hello 你好あtextcafé日 xéé");
+    ASSERT_EQ(doc.toPlainText(), text);
+    struct Want {
+        const char* chars; // UTF-8
+        const char* face;
+        int charset;
+    } want[] = {
+        {"Hello ", "Calibri", 0},  // ASCII in the low font, though \dbch was named last
+        {"你好", "SimSun", 134},   // GBK bytes in the run's own \dbch\af font
+        {"あ", "MS Mincho", 128},  // Shift-JIS bytes in the paragraph's \dbch\af font
+        {"text", "MS Mincho", 128}, // \loch\f; the \af after \rtlch is not this run's font
+        {"café", "Calibri", 0},    // \hich\f: the byte is Windows-1252
+        {"日", "MS Mincho", 128},  // \uN of East Asian text in the double-byte font
+        {" x", "Calibri", 0},
+        {"é", "Times New Roman", 0}, // \loch named last: the byte is low text
+        {"é", "Bidi Serif", 0},      // a bare \f
+    };
+    int pos = 0;
+    for (const Want& w : want) {
+        const QString chars = QString::fromUtf8(w.chars);
+        ASSERT_EQ(text.mid(pos, chars.size()), chars);
+        for (int i = 0; i < chars.size(); ++i) {
+            const CHARFORMAT f = Cf(doc, pos + i);
+            EXPECT_EQ(f.FaceName(), w.face) << w.chars << " " << i;
+            EXPECT_EQ(f.bCharSet, w.charset) << w.chars << " " << i;
+        }
+        pos += int(chars.size());
+    }
+
+    // Without any of these words, as the rich-edit control writes, \f alone decides.
+    QTextDocument plain;
+    ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 MS Mincho;}}\\f0 a\\u26085?\\f1 \\'82\\'a0b}",
+            plain);
+    EXPECT_EQ(plain.toPlainText(), QString::fromUtf8("a日あb"));
+    EXPECT_EQ(Cf(plain, 1).FaceName(), "Arial");
+    EXPECT_EQ(Cf(plain, 3).FaceName(), "MS Mincho");
+}
+
+// The fonts the words of a run name, and the font of each kind of character and
+// of \'hh bytes.
+TEST(RtfReader, FontOfCharacterKinds)
+{
+    using rtfread::TextClass;
+    // Words as in the RTF, without backslashes: "f1", "af2", "loch", "rtlch".
+    auto fontsOf = [](const QString& words) {
+        rtfread::RunFonts f;
+        for (const QString& w : words.split(u' ', Qt::SkipEmptyParts)) {
+            if (w == "loch" || w == "hich" || w == "dbch")
+                rtfread::SetTextClass(f, w == "loch" ? TextClass::Low : w == "hich" ? TextClass::High : TextClass::Double);
+            else if (w == "rtlch" || w == "ltrch")
+                rtfread::SetDirection(f);
+            else if (w.startsWith("af"))
+                rtfread::SetAssociatedFont(f, w.mid(2).toInt());
+            else
+                rtfread::SetFont(f, w.mid(1).toInt());
+        }
+        return f;
+    };
+    const char* const defaults = "loch f1 hich af2 dbch af3"; // a paragraph's, ending with \dbch
+    struct Case {
+        QString words;
+        char32_t c;
+        int font;
+    } cases[] = {
+        {"", U'a', -1},
+        {"f5", U'a', 5},
+        {"f5", U'日', 5},
+        {"f5", U'é', 5},
+        {defaults, U'a', 1},
+        {defaults, U'\t', 1},
+        {defaults, U'日', 3},
+        {defaults, U'あ', 3},
+        {defaults, U'ア', 3},
+        {defaults, U'한', 3},
+        {defaults, U'，', 3},
+        {defaults, U'。', 3},
+        {defaults, U'ｱ', 3},
+        {defaults, U'\U00020B9F', 3},
+        {defaults, U'é', 1}, // high ANSI only after \hich
+        {defaults, U'ж', 1},
+        {QString(defaults) + " hich", U'é', 2},
+        {QString(defaults) + " hich", U'😀', 2},
+        {QString(defaults) + " hich", U'a', 1},
+        {QString(defaults) + " hich f4", U'é', 4},
+        {QString(defaults) + " hich f4", U'a', 4},
+        {QString(defaults) + " rtlch af9 ltrch", U'日', 3}, // the right-to-left font
+        {QString(defaults) + " rtlch af9 ltrch dbch af8", U'日', 8},
+        {QString(defaults) + " f7", U'a', 7}, // \f names the font of the current kind too
+        {QString(defaults) + " f7", U'日', 7},
+        {QString(defaults) + " loch f7", U'日', 3},
+        {"af6", U'日', -1},
+        {"f1 loch af6", U'a', 1},
+        {"f1 dbch af6 loch", U'日', 6},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(rtfread::CharFont(fontsOf(k.words), k.c), k.font) << k.words.toStdString() << " " << int(k.c);
+
+    struct Bytes {
+        QString words;
+        int font;
+    } bytes[] = {
+        {"", -1},       {"f5", 5}, {defaults, 3}, {QString(defaults) + " hich", 2}, {QString(defaults) + " loch", 1},
+        {"f5 dbch", 5}, // no double-byte font named: the low one
+    };
+    for (const Bytes& b : bytes)
+        EXPECT_EQ(rtfread::BytesFont(fontsOf(b.words)), b.font) << b.words.toStdString();
 }

@@ -144,6 +144,33 @@ TEST(RtfWriter, CharactersFontsAndPictures)
     EXPECT_EQ(FromTextCharFormat(QTextCursor(wback.begin()).charFormat()).FaceName(), QString::fromUtf8("Fänsi"));
 }
 
+// A ';' in a font name would end the name in the font table: it is written as
+// \'3b, which reads back as ';'.
+TEST(RtfWriter, FontNameWithSemicolonSurvives)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFontFamilies({"Semi;Colon"});
+    c.insertText("a", f);
+    QTextCharFormat cjk;
+    cjk.setFontFamilies({QString::fromUtf8("M;\u660e")});
+    cjk.setProperty(kCharSetProperty, 128);
+    c.insertText("b", cjk);
+    const QByteArray rtf = WriteRtf(doc);
+    EXPECT_TRUE(rtf.contains("\\fcharset0 Semi\\'3bColon;}")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\fcharset128 M\\'3b\\u26126\\'3f;}")) << rtf.constData();
+
+    QTextDocument back;
+    ReadRtf(rtf, back);
+    EXPECT_EQ(back.toPlainText(), "ab");
+    EXPECT_EQ(Cf(back, 0).FaceName(), "Semi;Colon");
+    QTextCursor second(&back);
+    second.setPosition(2);
+    EXPECT_EQ(FormatFaceName(second.charFormat()), QString::fromUtf8("M;\u660e"));
+    EXPECT_EQ(WriteRtf(back), rtf);
+}
+
 TEST(PlainText, WriteAndRead)
 {
     QTextDocument doc;
