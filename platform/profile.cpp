@@ -3,31 +3,30 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <climits>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
-
-bool SameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 bool IsQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
 }
 
-QString DecodeText(const QByteArray& bytes)
+QString DecodeText(QByteArrayView bytes)
 {
+    // The byte-order mark goes first, so that a Windows-1252 byte further on does
+    // not turn the mark into text in front of the first line.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        text = DecodeCp1252(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+        text = DecodeCp1252(bytes.data(), bytes.size());
     return text;
 }
 
@@ -107,70 +106,138 @@ QString CIniFile::QuoteValue(const QString& value)
 
 // ---- lines ---------------------------------------------------------------------
 
-CIniFile::Line CIniFile::ParseLine(const QString& text)
+namespace {
+
+enum class LineKind { Other, Section, Key };
+
+// What a line is; `name` receives a section's or a key's name.
+LineKind ParseLine(const QString& text, QString& name)
 {
-    Line line;
-    line.text = text;
     const QString t = text.trimmed();
     if (t.startsWith(u'[')) {
         qsizetype end = t.indexOf(u']');
         if (end < 0)
             end = t.size();
-        line.isSection = true;
-        line.section = t.mid(1, end - 1).trimmed();
-        return line;
+        name = t.mid(1, end - 1).trimmed();
+        return LineKind::Section;
     }
     if (t.startsWith(u';'))
-        return line;
+        return LineKind::Other;
     const qsizetype eq = t.indexOf(u'=');
     if (eq > 0) {
-        const QString key = t.left(eq).trimmed();
-        if (!key.isEmpty()) {
-            line.isKey = true;
-            line.key = key;
-        }
+        name = t.left(eq).trimmed();
+        if (!name.isEmpty())
+            return LineKind::Key;
     }
-    return line;
+    return LineKind::Other;
 }
+
+// Enters a name unless it is there already: the first of two equal names wins.
+void AddFirst(QHash<QString, int>& names, const QString& name, int at)
+{
+    if (!names.contains(name))
+        names.insert(name, at);
+}
+
+CIniFile::FileReader& InstalledReader()
+{
+    static CIniFile::FileReader reader;
+    return reader;
+}
+
+} // namespace
 
 void CIniFile::FromText(const QByteArray& bytes)
 {
-    m_lines.clear();
+    m_blocks.clear();
+    m_sections.clear();
     QString text = DecodeText(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList rows = text.split(u'\n');
     if (!rows.isEmpty() && rows.back().isEmpty())
         rows.removeLast(); // the line break that ends the last line
-    QString section;
-    for (const QString& row : rows) {
-        Line line = ParseLine(row);
-        if (line.isSection)
-            section = line.section;
-        else
-            line.section = section;
-        m_lines.append(line);
+    m_blocks.emplace_back(); // the lines in front of the first section
+    for (QString& row : rows) {
+        QString name;
+        switch (ParseLine(row, name)) {
+        case LineKind::Section: {
+            Block block;
+            block.isSection = true;
+            block.name = name;
+            block.header = std::move(row);
+            AddFirst(m_sections, Fold(name), int(m_blocks.size()));
+            m_blocks.push_back(std::move(block));
+            break;
+        }
+        case LineKind::Key: {
+            Block& block = m_blocks.back();
+            block.lastKey = int(block.lines.size());
+            AddFirst(block.keys, Fold(name), block.lastKey);
+            block.lines.append(Line{std::move(row), std::move(name), true});
+            break;
+        }
+        case LineKind::Other:
+            m_blocks.back().lines.append(Line{std::move(row), {}, false});
+            break;
+        }
     }
 }
 
 QByteArray CIniFile::ToText() const
 {
     QString text;
-    for (const Line& line : m_lines) {
-        text += line.text;
-        text += u'\n';
+    qsizetype size = 0;
+    for (const Block& block : m_blocks) {
+        size += block.header.size() + 1;
+        for (const Line& line : block.lines)
+            size += line.text.size() + 1;
+    }
+    text.reserve(size);
+    for (const Block& block : m_blocks) {
+        if (block.isSection) {
+            text += block.header;
+            text += u'\n';
+        }
+        for (const Line& line : block.lines) {
+            text += line.text;
+            text += u'\n';
+        }
     }
     return text.toUtf8();
 }
 
-bool CIniFile::Load()
+CIniFile::LoadResult CIniFile::ReadFile(const QString& path, QByteArray& bytes)
 {
-    m_lines.clear();
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    FromText(file.readAll());
-    return file.error() == QFileDevice::NoError;
+    bytes.clear();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return LoadResult::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) // a folder, no right to read, ...
+        return QFileInfo::exists(path) ? LoadResult::Unreadable : LoadResult::Missing;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return LoadResult::Unreadable;
+    }
+    return LoadResult::Loaded;
+}
+
+CIniFile::FileReader CIniFile::SetFileReader(FileReader reader)
+{
+    return std::exchange(InstalledReader(), std::move(reader));
+}
+
+CIniFile::LoadResult CIniFile::LoadFile()
+{
+    m_blocks.clear();
+    m_sections.clear();
+    QByteArray bytes;
+    const FileReader& reader = InstalledReader();
+    const LoadResult result = reader ? reader(m_path, bytes) : ReadFile(m_path, bytes);
+    if (result == LoadResult::Loaded)
+        FromText(bytes);
+    return result;
 }
 
 bool CIniFile::Save() const
@@ -188,39 +255,34 @@ bool CIniFile::Save() const
     return file.commit();
 }
 
-int CIniFile::FindSection(const QString& section) const
+const CIniFile::Block* CIniFile::FindBlock(const QString& section) const
 {
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].isSection && SameName(m_lines[i].section, section))
-            return i;
-    return -1;
+    const auto it = m_sections.constFind(Fold(section));
+    return it == m_sections.cend() ? nullptr : &m_blocks[*it];
 }
 
-int CIniFile::FindKey(const QString& section, const QString& key) const
+const CIniFile::Line* CIniFile::FindLine(const QString& section, const QString& key) const
 {
-    const int start = FindSection(section);
-    if (start < 0)
-        return -1;
-    for (int i = start + 1; i < m_lines.size() && !m_lines[i].isSection; ++i)
-        if (m_lines[i].isKey && SameName(m_lines[i].key, key))
-            return i;
-    return -1;
+    const Block* block = FindBlock(section);
+    if (!block)
+        return nullptr;
+    const auto it = block->keys.constFind(Fold(key));
+    return it == block->keys.cend() ? nullptr : &block->lines[*it];
 }
 
 // ---- reading -------------------------------------------------------------------
 
 bool CIniFile::HasKey(const QString& section, const QString& key) const
 {
-    return FindKey(section, key) >= 0;
+    return FindLine(section, key) != nullptr;
 }
 
 std::optional<QString> CIniFile::Value(const QString& section, const QString& key) const
 {
-    const int i = FindKey(section, key);
-    if (i < 0)
+    const Line* line = FindLine(section, key);
+    if (!line)
         return std::nullopt;
-    const QString& text = m_lines[i].text;
-    return UnquoteValue(text.mid(text.indexOf(u'=') + 1));
+    return UnquoteValue(line->text.mid(line->text.indexOf(u'=') + 1));
 }
 
 QString CIniFile::GetString(const QString& section, const QString& key, const QString& def) const
@@ -248,21 +310,19 @@ std::optional<QByteArray> CIniFile::GetBinary(const QString& section, const QStr
 QStringList CIniFile::Sections() const
 {
     QStringList names;
-    for (const Line& line : m_lines)
-        if (line.isSection)
-            names.append(line.section);
+    for (const Block& block : m_blocks)
+        if (block.isSection)
+            names.append(block.name);
     return names;
 }
 
 QStringList CIniFile::Keys(const QString& section) const
 {
     QStringList keys;
-    const int start = FindSection(section);
-    if (start < 0)
-        return keys;
-    for (int i = start + 1; i < m_lines.size() && !m_lines[i].isSection; ++i)
-        if (m_lines[i].isKey)
-            keys.append(m_lines[i].key);
+    if (const Block* block = FindBlock(section))
+        for (const Line& line : block->lines)
+            if (line.isKey)
+                keys.append(line.key);
     return keys;
 }
 
@@ -274,36 +334,47 @@ void CIniFile::SetString(const QString& section, const QString& key, const QStri
     if (shownKey.isEmpty() || shownKey.contains(u'=') || shownKey.startsWith(u'[') || shownKey.startsWith(u';'))
         return; // such a key could not be read back
     const QString v = QuoteValue(value);
-    const int at = FindKey(section, shownKey);
-    if (at >= 0) {
-        Line& line = m_lines[at];
+    const QString folded = Fold(shownKey);
+
+    const auto found = m_sections.constFind(Fold(section));
+    if (found == m_sections.cend()) {
+        // A new section at the end of the file, behind a blank line.
+        const QString* lastText = nullptr; // the file's last line
+        for (auto b = m_blocks.crbegin(); b != m_blocks.crend() && !lastText; ++b) {
+            if (!b->lines.isEmpty())
+                lastText = &b->lines.back().text;
+            else if (b->isSection)
+                lastText = &b->header;
+        }
+        if (m_blocks.empty())
+            m_blocks.emplace_back();
+        if (lastText && !lastText->trimmed().isEmpty())
+            m_blocks.back().lines.append(Line{});
+        Block block;
+        block.isSection = true;
+        block.name = section;
+        block.header = u'[' + section + u']';
+        block.lastKey = 0;
+        block.keys.insert(folded, 0);
+        block.lines.append(Line{shownKey + u'=' + v, shownKey, true});
+        m_sections.insert(Fold(section), int(m_blocks.size()));
+        m_blocks.push_back(std::move(block));
+        return;
+    }
+
+    Block& block = m_blocks[*found];
+    const auto at = block.keys.constFind(folded);
+    if (at != block.keys.cend()) {
+        Line& line = block.lines[*at];
         line.text = line.key + u'=' + v; // keeps the key's spelling in the file
         return;
     }
-    Line line;
-    line.isKey = true;
-    line.key = shownKey;
-    line.section = section;
-    line.text = shownKey + u'=' + v;
-
-    int start = FindSection(section);
-    if (start < 0) {
-        if (!m_lines.isEmpty() && !m_lines.back().text.trimmed().isEmpty())
-            m_lines.append(Line{});
-        Line header;
-        header.isSection = true;
-        header.section = section;
-        header.text = u'[' + section + u']';
-        m_lines.append(header);
-        m_lines.append(line);
-        return;
-    }
-    int insertAt = start + 1;
-    for (int i = start + 1; i < m_lines.size() && !m_lines[i].isSection; ++i)
-        if (m_lines[i].isKey)
-            insertAt = i + 1;
-    line.section = m_lines[start].section;
-    m_lines.insert(insertAt, line);
+    // Behind the section's last key: only lines that are no keys move, so the
+    // line numbers in the key table stay valid.
+    const int insertAt = block.lastKey + 1;
+    block.lines.insert(insertAt, Line{shownKey + u'=' + v, shownKey, true});
+    block.keys.insert(folded, insertAt);
+    block.lastKey = insertAt;
 }
 
 void CIniFile::SetInt(const QString& section, const QString& key, int value)
@@ -346,18 +417,26 @@ struct Profile {
     CIniFile ini;
     FileStamp stamp;
     bool loaded = false;
-    bool pending = false; // writes not yet saved
+    bool pending = false;    // writes not yet saved
+    bool unreadable = false; // the file could not be read: it is never written
     int batches = 0;
+    bool seenInBatch = false; // the file was looked at since the outer batch began
 
     // Reads the file again when it changed on disk (and nothing is pending).
+    // Inside a batch the file is looked at once.
     void Refresh()
     {
-        if (pending)
+        if (pending || unreadable || (batches > 0 && seenInBatch))
             return;
+        seenInBatch = batches > 0;
         const FileStamp now = StampOf(ini.GetPath());
         if (loaded && now == stamp)
             return;
-        ini.Load();
+        CIniFile fresh(ini.GetPath());
+        if (fresh.LoadFile() == CIniFile::LoadResult::Unreadable)
+            unreadable = true; // keep what was read before
+        else
+            ini = std::move(fresh);
         stamp = now;
         loaded = true;
     }
@@ -366,8 +445,10 @@ struct Profile {
     {
         if (!pending)
             return true;
-        const bool ok = ini.Save();
         pending = false;
+        if (unreadable)
+            return false; // a save would put what was read, or nothing, over the file
+        const bool ok = ini.Save();
         stamp = StampOf(ini.GetPath());
         if (!ok)
             loaded = false; // read back what the disk holds next time
@@ -377,7 +458,7 @@ struct Profile {
     bool Wrote()
     {
         pending = true;
-        return batches > 0 ? true : Flush();
+        return batches > 0 ? !unreadable : Flush();
     }
 };
 
@@ -396,6 +477,8 @@ void SetProfileName(const QString& path)
     p.ini = CIniFile(path);
     p.loaded = false;
     p.pending = false;
+    p.unreadable = false;
+    p.seenInBatch = false;
 }
 
 QString GetProfileName()
@@ -431,6 +514,13 @@ bool HasProfileKey(const QString& section, const QString& key)
     return p.ini.HasKey(section, key);
 }
 
+bool IsProfileUnreadable()
+{
+    Profile& p = TheProfile();
+    p.Refresh();
+    return p.unreadable;
+}
+
 bool WriteProfileString(const QString& section, const QString& key, const QString& value)
 {
     Profile& p = TheProfile();
@@ -451,7 +541,9 @@ bool WriteProfileBinary(const QString& section, const QString& key, const QByteA
 
 CProfileBatch::CProfileBatch()
 {
-    ++TheProfile().batches;
+    Profile& p = TheProfile();
+    if (p.batches++ == 0)
+        p.seenInBatch = false;
 }
 
 CProfileBatch::~CProfileBatch()

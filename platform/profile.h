@@ -14,15 +14,24 @@
 // - integers read as an optional sign followed by the leading digits; text
 //   without digits reads as 0;
 // - the file is UTF-8; a file that is not valid UTF-8 (an old Windows-made one)
-//   is read as Windows-1252 and written back as UTF-8;
+//   is read as Windows-1252 and written back as UTF-8; a leading UTF-8
+//   byte-order mark is dropped before the encoding is decided;
 // - byte records are two capital letters per byte: 'A' plus the low four bits,
 //   then 'A' plus the high four bits.
 // Every write of the file goes through QSaveFile, so a failed write leaves the
 // old file untouched.
+//
+// Sections and keys are found through hash tables (a section name that appears
+// twice, or a key that appears twice in its section, is found at its first
+// place), so a file of many thousands of keys reads and writes in linear time.
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class CIniFile {
 public:
@@ -32,8 +41,15 @@ public:
     const QString& GetPath() const { return m_path; }
     void SetPath(const QString& path) { m_path = path; }
 
-    // Reads the file. A missing or unreadable file gives an empty profile and false.
-    bool Load();
+    enum class LoadResult {
+        Loaded,
+        Missing,    // there is no such file
+        Unreadable, // the file exists but could not be read completely
+    };
+    // Reads the file. A missing or unreadable file gives an empty profile.
+    LoadResult LoadFile();
+    // The same; true when the file was read.
+    bool Load() { return LoadFile() == LoadResult::Loaded; }
     // Writes the whole file; false (and the old file unchanged) on failure.
     bool Save() const;
 
@@ -66,20 +82,36 @@ public:
     static QString UnquoteValue(const QString& raw);
     static QString QuoteValue(const QString& value);
 
+    // The file layer under LoadFile: reads the whole file at `path` into `bytes`.
+    using FileReader = std::function<LoadResult(const QString& path, QByteArray& bytes)>;
+    static LoadResult ReadFile(const QString& path, QByteArray& bytes);
+    // Puts another reader in place of ReadFile (tests use one that fails); an
+    // empty function restores ReadFile. Returns the previous one.
+    static FileReader SetFileReader(FileReader reader);
+
 private:
     struct Line {
-        QString text;    // the line as read or written
-        QString section; // for a section header: its name
-        QString key;     // for a key line: its name
-        bool isSection = false;
+        QString text; // the line as read or written
+        QString key;  // for a key line: its name, as the file spells it
         bool isKey = false;
     };
-    int FindSection(const QString& section) const;
-    int FindKey(const QString& section, const QString& key) const;
-    static Line ParseLine(const QString& text);
+    // A section: its header line and the lines up to the next header. The lines
+    // in front of the first header form a block without a name.
+    struct Block {
+        bool isSection = false;
+        QString name;   // the section's name, as the file spells it
+        QString header; // the header line as read or written
+        QList<Line> lines;
+        QHash<QString, int> keys; // folded key name -> its first line
+        int lastKey = -1;         // the last key line; new keys go behind it
+    };
+    const Block* FindBlock(const QString& section) const;
+    const Line* FindLine(const QString& section, const QString& key) const;
+    static QString Fold(const QString& name) { return name.toCaseFolded(); }
 
     QString m_path;
-    QList<Line> m_lines;
+    std::vector<Block> m_blocks;    // in file order; empty, or a nameless block first
+    QHash<QString, int> m_sections; // folded section name -> its first block
 };
 
 // The program's profile: one INI file named by SetProfileName that every profile
@@ -96,12 +128,20 @@ int GetProfileInt(const QString& section, const QString& key, int def);
 std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& key, int size = -1);
 bool HasProfileKey(const QString& section, const QString& key);
 
+// True when the profile's file exists but could not be read completely. Until
+// SetProfileName names a file again, that file is then never written: the
+// profile keeps what it read before (nothing, when the first read failed) and
+// the writes made since, every later write and CProfileBatch::Commit report false.
+bool IsProfileUnreadable();
+
 // Each returns false when the file could not be written.
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 bool WriteProfileInt(const QString& section, const QString& key, int value);
 bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& bytes);
 
-// Gathers the profile writes made while it lives into one save of the file.
+// Gathers the profile writes made while it lives into one save of the file. Its
+// reads see the file as it stood at the first of them: the file is not looked at
+// again while the batch lives.
 class CProfileBatch {
 public:
     CProfileBatch();

@@ -16,6 +16,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -29,11 +31,6 @@ const QString kBuiltInWhitespace = QStringLiteral("\n\r\t ");
 const QString kSampleFolder = QStringLiteral("Samples");
 
 constexpr int kMaxBoxModes = 0x10000;
-
-QString Key(const char* text)
-{
-    return QString::fromLatin1(text);
-}
 
 CHARFORMAT DefaultCharFormat()
 {
@@ -68,11 +65,6 @@ QByteArray ColorBytes(COLORREF c)
     char le[4];
     qToLittleEndian(quint32(c), le);
     return QByteArray(le, 4);
-}
-
-QString PlacementKey(int kind, int n)
-{
-    return QStringLiteral("%1 - %2").arg(kind).arg(n);
 }
 
 // The file of a folder whose name matches without regard to case.
@@ -134,30 +126,6 @@ CAppSettings::~CAppSettings()
         InstalledSettings() = nullptr;
 }
 
-const std::array<CAppSettings::QuestString, 17>& CAppSettings::QuestStrings()
-{
-    static const std::array<QuestString, 17> table = {{
-        {"Compare OK", 35322, &CAppSettings::m_strCompareOK},
-        {"Compare FALSE", 35323, &CAppSettings::m_strCompareFalse},
-        {"Show Bad Word No", 35324, &CAppSettings::m_strShowBadWordNo},
-        {"Quest known", 35325, &CAppSettings::m_strQuestKnown},
-        {"Quest not known", 35326, &CAppSettings::m_strQuestNotKnown},
-        {"Question", 35327, &CAppSettings::m_strQuestion},
-        {"No more questions", 35328, &CAppSettings::m_strNoMoreQuestions},
-        {"Showanswer", 35329, &CAppSettings::m_strShowAnswer},
-        {"Stay in Box", 35330, &CAppSettings::m_strStayInBox},
-        {"Box up", 35331, &CAppSettings::m_strBoxUp},
-        {"First box", 35332, &CAppSettings::m_strFirstBox},
-        {"Killed vok", 35333, &CAppSettings::m_strKilledVok},
-        {"Timeout", 35334, &CAppSettings::m_strTimeout},
-        {"FoundInBox", 35406, &CAppSettings::m_strFoundInBox},
-        {"New put in box", 35407, &CAppSettings::m_strNewPutInBox},
-        {"Stay in vok", 35408, &CAppSettings::m_strStayInVok},
-        {"Known but shown", 35338, &CAppSettings::m_strKnownButShown},
-    }};
-    return table;
-}
-
 void CAppSettings::AddSettingsSection(std::function<void()> load, std::function<void()> save)
 {
     m_OtherSections.emplace_back(std::move(load), std::move(save));
@@ -184,166 +152,425 @@ QString CAppSettings::InitSettingsFile()
     return path;
 }
 
-void CAppSettings::LoadSettings()
+// ---- the table of settings -------------------------------------------------------
+
+struct CAppSettings::Exchange {
+    bool saving = false;
+    // Loading only: what the working-directory check needs.
+    QString storedWorkingDirectory;
+    bool settingsFileExisted = false;
+};
+
+struct CAppSettings::Setting {
+    // The value a plain setting reads into and writes from. Colours, rectangles
+    // and character formats are byte records of 4, 16 and 60 bytes.
+    using Member = std::variant<std::monostate, int CAppSettings::*, bool CAppSettings::*, QString CAppSettings::*,
+                                COLORREF CAppSettings::*, RECT CAppSettings::*, CHARFORMAT CAppSettings::*>;
+
+    const QString* section = nullptr;
+    const char* key = nullptr; // numbered keys: a pattern with %1 (and %2)
+    Member member;
+    // The default, used when the key is missing: a number (a rectangle has it on
+    // every side; a character format always gets DefaultCharFormat) or a text,
+    // a string-table entry, or either computed at the time of loading.
+    int number = 0;
+    const char* text = nullptr;
+    unsigned textId = 0;
+    int (*makeNumber)() = nullptr;
+    QString (*makeText)() = nullptr;
+    // A setting with code of its own: that code loads and saves it.
+    void (CAppSettings::*exchange)(const Setting&, Exchange&) = nullptr;
+    int param = 0; // for that code
+
+    QString Key() const { return QString::fromLatin1(key); }
+    int DefaultNumber() const { return makeNumber ? makeNumber() : number; }
+    QString DefaultText() const
+    {
+        if (makeText)
+            return makeText();
+        if (textId)
+            return LoadString(textId);
+        return text ? QString::fromLatin1(text) : QString();
+    }
+};
+
+const std::vector<CAppSettings::Setting>& CAppSettings::Settings()
 {
-    m_bLoaded = false;
-    for (auto& section : m_OtherSections)
-        if (section.first)
-            section.first();
+    using C = CAppSettings;
+    using Plain = Setting::Member;
+    const auto plain = [](const QString& section, const char* key, Plain member) {
+        Setting s;
+        s.section = &section;
+        s.key = key;
+        s.member = member;
+        return s;
+    };
+    const auto number = [&](const QString& section, const char* key, Plain member, int def) {
+        Setting s = plain(section, key, member);
+        s.number = def;
+        return s;
+    };
+    const auto computed = [&](const QString& section, const char* key, Plain member, int (*def)()) {
+        Setting s = plain(section, key, member);
+        s.makeNumber = def;
+        return s;
+    };
+    const auto text = [&](const QString& section, const char* key, QString C::*member, const char* def = nullptr) {
+        Setting s = plain(section, key, member);
+        s.text = def;
+        return s;
+    };
+    const auto textOf = [&](const QString& section, const char* key, QString C::*member, unsigned id) {
+        Setting s = plain(section, key, member);
+        s.textId = id;
+        return s;
+    };
+    const auto own = [&](const QString& section, const char* key, void (C::*exchange)(const Setting&, Exchange&),
+                         int param = 0) {
+        Setting s = plain(section, key, {});
+        s.exchange = exchange;
+        s.param = param;
+        return s;
+    };
 
-    const bool settingsFileExisted = QFileInfo::exists(GetProfileName());
+    // In the order of reading and of writing.
+    static const std::vector<Setting> table = {
+        own(S::WorkingDirectory, "WorkingDirectory", &C::ExchangeWorkingDirectory),
 
-    // 1. Working directory.
-    const QString storedWorkingDirectory = GetProfileString(S::WorkingDirectory, QStringLiteral("WorkingDirectory"));
-    SetWorkingDirectory(storedWorkingDirectory);
+        number(S::ImportExport, "Seperator Start", &C::m_nSeperatorStart, 61),
+        number(S::ImportExport, "Seperator End", &C::m_nSeperatorEnd, 124),
+        number(S::ImportExport, "Voice Seperator Start", &C::m_nVoiceSeperatorStart, 123),
+        number(S::ImportExport, "Voice Seperator End", &C::m_nVoiceSeperatorEnd, 125),
+        own(S::ImportExport, "Whitespaces", &C::ExchangeWhitespaces),
+        number(S::ImportExport, "Port Filenames", &C::m_bPortFilenames, 0),
+        number(S::ImportExport, "Collect Seperators", &C::m_bCollectSeperators, 1),
 
-    // 2. Import/Export.
-    m_nSeperatorStart = GetProfileInt(S::ImportExport, Key("Seperator Start"), 61);
-    m_nSeperatorEnd = GetProfileInt(S::ImportExport, Key("Seperator End"), 124);
-    m_nVoiceSeperatorStart = GetProfileInt(S::ImportExport, Key("Voice Seperator Start"), 123);
-    m_nVoiceSeperatorEnd = GetProfileInt(S::ImportExport, Key("Voice Seperator End"), 125);
-    m_strWhitespaces = GetProfileString(S::ImportExport, Key("Whitespaces")) + kBuiltInWhitespace;
-    m_bPortFilenames = GetProfileInt(S::ImportExport, Key("Port Filenames"), 0);
-    m_bCollectSeperators = GetProfileInt(S::ImportExport, Key("Collect Seperators"), 1);
+        number(S::QuestionBehaviour, "Auto up", &C::m_bAutoUp, 1),
+        number(S::QuestionBehaviour, "Auto down", &C::m_bAutoDown, 0),
+        number(S::QuestionBehaviour, "Auto solve", &C::m_bAutoSolve, 1),
+        number(S::QuestionBehaviour, "Auto Delete Disp", &C::m_bAutoDeleteDisp, 0),
+        number(S::QuestionBehaviour, "Play Sound", &C::m_bPlaySound, 1),
+        number(S::QuestionBehaviour, "Delete Disp after", &C::m_nDeleteDispAfter, 5),
+        number(S::QuestionBehaviour, "Keep in last Box", &C::m_bKeepInLastBox, 1),
+        number(S::QuestionBehaviour, "Time limited", &C::m_bTimeLimited, 0),
+        number(S::QuestionBehaviour, "Wrong after", &C::m_nWrongAfter, 10),
+        number(S::QuestionBehaviour, "No Comments", &C::m_bNoComments, 0),
+        number(S::QuestionBehaviour, "Auto solve time", &C::m_nAutoSolveTime, 10),
+        number(S::QuestionBehaviour, "Wave auto play", &C::m_bWaveAutoPlay, 1),
+        number(S::QuestionBehaviour, "Ole auto play", &C::m_bOleAutoPlay, 0),
+        number(S::QuestionBehaviour, "Auto shuffle", &C::m_bAutoShuffle, 0),
+        number(S::QuestionBehaviour, "On answer shown first box", &C::m_bOnAnswerShownFirstBox, 1),
 
-    // 3. Question Behaviour.
-    m_bAutoUp = GetProfileInt(S::QuestionBehaviour, Key("Auto up"), 1);
-    m_bAutoDown = GetProfileInt(S::QuestionBehaviour, Key("Auto down"), 0);
-    m_bAutoSolve = GetProfileInt(S::QuestionBehaviour, Key("Auto solve"), 1);
-    m_bAutoDeleteDisp = GetProfileInt(S::QuestionBehaviour, Key("Auto Delete Disp"), 0);
-    m_bPlaySound = GetProfileInt(S::QuestionBehaviour, Key("Play Sound"), 1);
-    m_nDeleteDispAfter = GetProfileInt(S::QuestionBehaviour, Key("Delete Disp after"), 5);
-    m_bKeepInLastBox = GetProfileInt(S::QuestionBehaviour, Key("Keep in last Box"), 1);
-    m_bTimeLimited = GetProfileInt(S::QuestionBehaviour, Key("Time limited"), 0);
-    m_nWrongAfter = GetProfileInt(S::QuestionBehaviour, Key("Wrong after"), 10);
-    m_bNoComments = GetProfileInt(S::QuestionBehaviour, Key("No Comments"), 0);
-    m_nAutoSolveTime = GetProfileInt(S::QuestionBehaviour, Key("Auto solve time"), 10);
-    m_bWaveAutoPlay = GetProfileInt(S::QuestionBehaviour, Key("Wave auto play"), 1);
-    m_bOleAutoPlay = GetProfileInt(S::QuestionBehaviour, Key("Ole auto play"), 0);
-    m_bAutoShuffle = GetProfileInt(S::QuestionBehaviour, Key("Auto shuffle"), 0);
-    m_bOnAnswerShownFirstBox = GetProfileInt(S::QuestionBehaviour, Key("On answer shown first box"), 1);
+        number(S::Vokview, "Cellheight", &C::m_nCellHeight, 190),
+        number(S::Vokview, "Fadeout", &C::m_nFadeout, -1),
 
-    // 4. Vokview.
-    m_nCellHeight = GetProfileInt(S::Vokview, Key("Cellheight"), 190);
-    m_nFadeout = GetProfileInt(S::Vokview, Key("Fadeout"), -1);
+        number(S::ThroughBehaviour, "DispLeft", &C::m_nDispLeft, 2),
+        number(S::ThroughBehaviour, "DispBoth", &C::m_nDispBoth, 2),
+        number(S::ThroughBehaviour, "DispNothing", &C::m_nDispNothing, 2),
+        number(S::ThroughBehaviour, "InitialWait", &C::m_nInitialWait, 5),
+        number(S::ThroughBehaviour, "Loop", &C::m_bLoop, 0),
 
-    // 5. Through Behaviour.
-    m_nDispLeft = GetProfileInt(S::ThroughBehaviour, Key("DispLeft"), 2);
-    m_nDispBoth = GetProfileInt(S::ThroughBehaviour, Key("DispBoth"), 2);
-    m_nDispNothing = GetProfileInt(S::ThroughBehaviour, Key("DispNothing"), 2);
-    m_nInitialWait = GetProfileInt(S::ThroughBehaviour, Key("InitialWait"), 5);
-    m_bLoop = GetProfileInt(S::ThroughBehaviour, Key("Loop"), 0);
+        textOf(S::QuestionStrings, "Compare OK", &C::m_strCompareOK, 35322),
+        textOf(S::QuestionStrings, "Compare FALSE", &C::m_strCompareFalse, 35323),
+        textOf(S::QuestionStrings, "Show Bad Word No", &C::m_strShowBadWordNo, 35324),
+        textOf(S::QuestionStrings, "Quest known", &C::m_strQuestKnown, 35325),
+        textOf(S::QuestionStrings, "Quest not known", &C::m_strQuestNotKnown, 35326),
+        textOf(S::QuestionStrings, "Question", &C::m_strQuestion, 35327),
+        textOf(S::QuestionStrings, "No more questions", &C::m_strNoMoreQuestions, 35328),
+        textOf(S::QuestionStrings, "Showanswer", &C::m_strShowAnswer, 35329),
+        textOf(S::QuestionStrings, "Stay in Box", &C::m_strStayInBox, 35330),
+        textOf(S::QuestionStrings, "Box up", &C::m_strBoxUp, 35331),
+        textOf(S::QuestionStrings, "First box", &C::m_strFirstBox, 35332),
+        textOf(S::QuestionStrings, "Killed vok", &C::m_strKilledVok, 35333),
+        textOf(S::QuestionStrings, "Timeout", &C::m_strTimeout, 35334),
+        textOf(S::QuestionStrings, "FoundInBox", &C::m_strFoundInBox, 35406),
+        textOf(S::QuestionStrings, "New put in box", &C::m_strNewPutInBox, 35407),
+        textOf(S::QuestionStrings, "Stay in vok", &C::m_strStayInVok, 35408),
+        textOf(S::QuestionStrings, "Known but shown", &C::m_strKnownButShown, 35338),
 
-    // 6. Question Strings.
-    for (const QuestString& q : QuestStrings())
-        this->*q.member = GetProfileString(S::QuestionStrings, Key(q.key), LoadString(q.defaultId));
+        number(S::Boxstuff, "Auto Add", &C::m_bAutoAdd, 1),
+        number(S::Boxstuff, "Boxbar", &C::m_bBoxbar, 1),
+        text(S::Boxstuff, "Boxname", &C::m_strBoxname),
+        own(S::Boxstuff, nullptr, &C::ExchangeCheckWorkingDirectory), // loading only
+        own(S::Boxstuff, "BoxMode - %1", &C::ExchangeBoxModes),
+        number(S::Boxstuff, "From archive count", &C::m_nFromArchiveCount, 10),
+        own(S::Boxstuff, "MRUBox - %1", &C::ExchangeRecentProjects),
 
-    // 7. Boxstuff.
-    m_bAutoAdd = GetProfileInt(S::Boxstuff, Key("Auto Add"), 1);
-    m_bBoxbar = GetProfileInt(S::Boxstuff, Key("Boxbar"), 1);
-    m_strBoxname = GetProfileString(S::Boxstuff, Key("Boxname"));
+        number(S::Background, "View it!", &C::m_bViewBackground, 1),
+        [&] {
+            Setting s = plain(S::Background, "Bitmap", &C::m_strBackgroundBitmap);
+            s.makeText = [] { return MakeProgramPath(QStringLiteral("wolken4.bmp")); };
+            return s;
+        }(),
+        own(S::Background, "RGB Red", &C::ExchangeBackgroundPart, 0),
+        own(S::Background, "RGB Green", &C::ExchangeBackgroundPart, 1),
+        own(S::Background, "RGB Blue", &C::ExchangeBackgroundPart, 2),
 
-    // 8. The working directory may have to move.
-    CheckWorkingDirectory(storedWorkingDirectory, settingsFileExisted);
+        number(S::KeyBar, "View it!", &C::m_bViewKeyBar, 1),
+        number(S::KeyBar, "StoreWinPos", &C::m_bStoreWinPos, 0),
+        number(S::KeyBar, "Left", &C::m_nKeyBarLeft, 0),
+        number(S::KeyBar, "Top", &C::m_nKeyBarTop, 0),
+        textOf(S::KeyBar, "KeyFilename1", &C::m_strKeyFilename1, IDS_STANDARD_KEYFILE_FRONT),
+        textOf(S::KeyBar, "KeyFilename2", &C::m_strKeyFilename2, IDS_STANDARD_KEYFILE_BACK),
+        number(S::FormatBar, "View it!", &C::m_bViewFormatBar, 1),
+        text(S::KeyboardLanguage, "Left", &C::m_strKeyboardLeft),
+        text(S::KeyboardLanguage, "Right", &C::m_strKeyboardRight),
+        number(S::File, "OpenAsListView", &C::m_bOpenAsListView, 1),
 
-    // 9. Box ask modes, up to the first negative or missing one.
+        number(S::Extras, "StdCharFormatLeft", &C::m_cfStdLeft, 0),
+        number(S::Extras, "StdCharFormatRight", &C::m_cfStdRight, 0),
+
+        number(S::Help, "ShowTipOfDay", &C::m_bShowTipOfDay, 1),
+        number(S::Help, "TipNo", &C::m_nTipNo, 0),
+        own(S::Help, "ClueCards", &C::ExchangeClueCards),
+
+        number(S::Vokview, "PageMargin", &C::m_rcPageMargin, 720),
+        computed(S::Vokview, "CardMargin", &C::m_rcCardMargin, [] { return CentimetresToTwips(0.5); }),
+        number(S::Vokview, "BorderType", &C::m_nBorderType, 0),
+        number(S::Vokview, "Table", &C::m_nTable, 0),
+        computed(S::Vokview, "CardSizeCX", &C::m_nCardSizeCX, [] { return CentimetresToTwips(8.45); }),
+        computed(S::Vokview, "CardSizeCY", &C::m_nCardSizeCY, [] { return CentimetresToTwips(5.4); }),
+        number(S::Vokview, "ShowUnit", &C::m_nShowUnit, 0),
+
+        number(S::Repeat, "UseRepeat", &C::m_bUseRepeat, 1),
+
+        own(S::WindowPlacement, "Mainframe", &C::ExchangeMainPlacement),
+        own(S::WindowPlacement, "%1 - %2", &C::ExchangeChildPlacements),
+
+        own(S::StartCounter, "StartCounter", &C::ExchangeStartCounter),
+
+        text(S::QuestionBehaviour, "CommentString", &C::m_strCommentString, " "),
+        number(S::QuestionBehaviour, "CommentColor", &C::m_crComment, int(RGB(192, 192, 192))),
+        number(S::QuestionBehaviour, "CommentTextColor", &C::m_crCommentText, int(RGB(128, 128, 128))),
+
+        number(S::Extras, "UseEnter", &C::m_bUseEnter, 1),
+    };
+    return table;
+}
+
+const std::array<CAppSettings::QuestString, 17>& CAppSettings::QuestStrings()
+{
+    static const std::array<QuestString, 17> table = [] {
+        std::array<QuestString, 17> strings{};
+        size_t n = 0;
+        for (const Setting& s : Settings())
+            if (s.section == &S::QuestionStrings && n < strings.size())
+                strings[n++] = {s.key, s.textId, std::get<QString CAppSettings::*>(s.member)};
+        Q_ASSERT(n == strings.size());
+        return strings;
+    }();
+    return table;
+}
+
+void CAppSettings::ExchangePlain(const Setting& s, const Exchange& ex)
+{
+    const QString& section = *s.section;
+    const QString key = s.Key();
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, int CAppSettings::*>) {
+                if (ex.saving)
+                    WriteProfileInt(section, key, this->*member);
+                else
+                    this->*member = GetProfileInt(section, key, s.DefaultNumber());
+            } else if constexpr (std::is_same_v<M, bool CAppSettings::*>) {
+                // Any non-zero number reads as set; written as 0 or 1.
+                if (ex.saving)
+                    WriteProfileInt(section, key, this->*member ? 1 : 0);
+                else
+                    this->*member = GetProfileInt(section, key, s.DefaultNumber()) != 0;
+            } else if constexpr (std::is_same_v<M, QString CAppSettings::*>) {
+                if (ex.saving)
+                    WriteProfileString(section, key, this->*member);
+                else
+                    this->*member = GetProfileString(section, key, s.DefaultText());
+            } else if constexpr (std::is_same_v<M, COLORREF CAppSettings::*>) {
+                if (ex.saving)
+                    WriteProfileBinary(section, key, ColorBytes(this->*member));
+                else
+                    this->*member = ReadColor(section, key, COLORREF(s.DefaultNumber()));
+            } else if constexpr (std::is_same_v<M, RECT CAppSettings::*>) {
+                if (ex.saving) {
+                    WriteProfileBinary(section, key, (this->*member).ToBytes());
+                } else {
+                    const int side = s.DefaultNumber();
+                    this->*member = ReadRect(section, key, RECT{side, side, side, side});
+                }
+            } else if constexpr (std::is_same_v<M, CHARFORMAT CAppSettings::*>) {
+                if (ex.saving) {
+                    WriteProfileBinary(section, key, (this->*member).ToBytes());
+                } else {
+                    const auto bytes = GetProfileBinary(section, key, CHARFORMAT::kSize);
+                    this->*member = bytes ? CHARFORMAT::FromBytes(*bytes) : DefaultCharFormat();
+                }
+            }
+        },
+        s.member);
+}
+
+// ---- settings with code of their own -----------------------------------------------
+
+void CAppSettings::ExchangeWorkingDirectory(const Setting& s, Exchange& ex)
+{
+    // Loading hands the stored folder on; saving writes the folder in use.
+    if (ex.saving) {
+        WriteProfileString(*s.section, s.Key(), GetWorkingDirectory());
+    } else {
+        ex.storedWorkingDirectory = GetProfileString(*s.section, s.Key());
+        SetWorkingDirectory(ex.storedWorkingDirectory);
+    }
+}
+
+void CAppSettings::ExchangeWhitespaces(const Setting& s, Exchange& ex)
+{
+    // The record holds the stored characters followed by the built-in ones.
+    if (ex.saving) {
+        QString whitespaces = m_strWhitespaces;
+        if (whitespaces.endsWith(kBuiltInWhitespace))
+            whitespaces.chop(kBuiltInWhitespace.size());
+        WriteProfileString(*s.section, s.Key(), whitespaces);
+    } else {
+        m_strWhitespaces = GetProfileString(*s.section, s.Key()) + kBuiltInWhitespace;
+    }
+}
+
+void CAppSettings::ExchangeCheckWorkingDirectory(const Setting&, Exchange& ex)
+{
+    if (!ex.saving)
+        CheckWorkingDirectory(ex.storedWorkingDirectory, ex.settingsFileExisted);
+}
+
+void CAppSettings::ExchangeBoxModes(const Setting& s, Exchange& ex)
+{
+    // Read up to the first negative or missing one; every entry is written.
+    const QString pattern = s.Key();
+    if (ex.saving) {
+        for (size_t n = 0; n < m_BoxModes.size(); ++n)
+            WriteProfileInt(*s.section, pattern.arg(n), m_BoxModes[n]);
+        return;
+    }
     m_BoxModes.clear();
     for (int n = 0; n < kMaxBoxModes; ++n) {
-        const int mode = GetProfileInt(S::Boxstuff, QStringLiteral("BoxMode - %1").arg(n), -1);
+        const int mode = GetProfileInt(*s.section, pattern.arg(n), -1);
         if (mode < 0)
             break;
         m_BoxModes.push_back(quint16(mode));
     }
+}
 
-    // 10. Pool count and recent projects.
-    m_nFromArchiveCount = GetProfileInt(S::Boxstuff, Key("From archive count"), 10);
-    m_MRUBoxes.clear();
-    for (int n = 0; n < 4; ++n)
-        m_MRUBoxes.append(GetProfileString(S::Boxstuff, QStringLiteral("MRUBox - %1").arg(n)));
+void CAppSettings::ExchangeRecentProjects(const Setting& s, Exchange& ex)
+{
+    const QString pattern = s.Key();
+    if (!ex.saving)
+        m_MRUBoxes.clear();
+    for (int n = 0; n < 4; ++n) {
+        if (ex.saving)
+            WriteProfileString(*s.section, pattern.arg(n), m_MRUBoxes.value(n));
+        else
+            m_MRUBoxes.append(GetProfileString(*s.section, pattern.arg(n)));
+    }
+}
 
-    // 11. Background.
-    m_bViewBackground = GetProfileInt(S::Background, Key("View it!"), 1);
-    m_strBackgroundBitmap = GetProfileString(S::Background, Key("Bitmap"), MakeProgramPath(QStringLiteral("wolken4.bmp")));
-    const int red = GetProfileInt(S::Background, Key("RGB Red"), 0);
-    const int green = GetProfileInt(S::Background, Key("RGB Green"), 0);
-    const int blue = GetProfileInt(S::Background, Key("RGB Blue"), 0);
-    m_crBackground = RGB(red, green, blue);
+void CAppSettings::ExchangeBackgroundPart(const Setting& s, Exchange& ex)
+{
+    // One byte of the background colour: red, green or blue.
+    const int shift = 8 * s.param;
+    if (ex.saving) {
+        WriteProfileInt(*s.section, s.Key(), int((m_crBackground >> shift) & 0xFF));
+    } else {
+        const COLORREF part = COLORREF(GetProfileInt(*s.section, s.Key(), 0) & 0xFF) << shift;
+        m_crBackground = ((m_crBackground & ~(COLORREF(0xFF) << shift)) | part) & 0x00FFFFFF;
+    }
+}
 
-    // 12. Keyboard bar, format bar, keyboard layouts, deck windows.
-    m_bViewKeyBar = GetProfileInt(S::KeyBar, Key("View it!"), 1);
-    m_bStoreWinPos = GetProfileInt(S::KeyBar, Key("StoreWinPos"), 0);
-    m_nKeyBarLeft = GetProfileInt(S::KeyBar, Key("Left"), 0);
-    m_nKeyBarTop = GetProfileInt(S::KeyBar, Key("Top"), 0);
-    m_strKeyFilename1 = GetProfileString(S::KeyBar, Key("KeyFilename1"), LoadString(IDS_STANDARD_KEYFILE_FRONT));
-    m_strKeyFilename2 = GetProfileString(S::KeyBar, Key("KeyFilename2"), LoadString(IDS_STANDARD_KEYFILE_BACK));
-    m_bViewFormatBar = GetProfileInt(S::FormatBar, Key("View it!"), 1);
-    m_strKeyboardLeft = GetProfileString(S::KeyboardLanguage, Key("Left"));
-    m_strKeyboardRight = GetProfileString(S::KeyboardLanguage, Key("Right"));
-    m_bOpenAsListView = GetProfileInt(S::File, Key("OpenAsListView"), 1);
-
-    // 13. Default character formats.
-    const auto readFormat = [](const char* key) {
-        const auto bytes = GetProfileBinary(S::Extras, Key(key), CHARFORMAT::kSize);
-        return bytes ? CHARFORMAT::FromBytes(*bytes) : DefaultCharFormat();
-    };
-    m_cfStdLeft = readFormat("StdCharFormatLeft");
-    m_cfStdRight = readFormat("StdCharFormatRight");
-
-    // 14. Help.
-    m_bShowTipOfDay = GetProfileInt(S::Help, Key("ShowTipOfDay"), 1);
-    m_nTipNo = GetProfileInt(S::Help, Key("TipNo"), 0);
+void CAppSettings::ExchangeClueCards(const Setting& s, Exchange& ex)
+{
+    // 14 flags of 32 bits; a record of another length gives all zeros.
+    if (ex.saving) {
+        QByteArray clue;
+        char le[4];
+        for (int i = 0; i < kClueCards; ++i) {
+            qToLittleEndian(quint32(i < int(m_ClueCards.size()) ? m_ClueCards[i] : 0), le);
+            clue.append(le, 4);
+        }
+        WriteProfileBinary(*s.section, s.Key(), clue);
+        return;
+    }
     m_ClueCards.assign(kClueCards, 0);
-    if (const auto bytes = GetProfileBinary(S::Help, Key("ClueCards"), kClueCards * 4))
+    if (const auto bytes = GetProfileBinary(*s.section, s.Key(), kClueCards * 4))
         for (int i = 0; i < kClueCards; ++i)
             m_ClueCards[i] = qint32(qFromLittleEndian<quint32>(bytes->constData() + 4 * i));
     if (&GetAppSettings() == this)
         SetClueCardFlags(m_ClueCards);
+}
 
-    // 15. Printing.
-    const int cardMargin = CentimetresToTwips(0.5);
-    m_rcPageMargin = ReadRect(S::Vokview, Key("PageMargin"), RECT{720, 720, 720, 720});
-    m_rcCardMargin = ReadRect(S::Vokview, Key("CardMargin"), RECT{cardMargin, cardMargin, cardMargin, cardMargin});
-    m_nBorderType = GetProfileInt(S::Vokview, Key("BorderType"), 0);
-    m_nTable = GetProfileInt(S::Vokview, Key("Table"), 0);
-    m_nCardSizeCX = GetProfileInt(S::Vokview, Key("CardSizeCX"), CentimetresToTwips(8.45));
-    m_nCardSizeCY = GetProfileInt(S::Vokview, Key("CardSizeCY"), CentimetresToTwips(5.4));
-    m_nShowUnit = GetProfileInt(S::Vokview, Key("ShowUnit"), 0);
-
-    // 16. Review schedule.
-    m_bUseRepeat = GetProfileInt(S::Repeat, Key("UseRepeat"), 1);
-
-    // 17. Main-window placement.
+void CAppSettings::ExchangeMainPlacement(const Setting& s, Exchange& ex)
+{
+    if (ex.saving) {
+        if (m_MainPlacement)
+            WriteProfileBinary(*s.section, s.Key(), m_MainPlacement->ToBytes());
+        return;
+    }
     std::optional<WINDOWPLACEMENT> stored;
-    if (const auto bytes = GetProfileBinary(S::WindowPlacement, Key("Mainframe"), WINDOWPLACEMENT::kSize))
+    if (const auto bytes = GetProfileBinary(*s.section, s.Key(), WINDOWPLACEMENT::kSize))
         stored = WINDOWPLACEMENT::FromBytes(*bytes);
     QSize screen;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         if (QScreen* primary = QGuiApplication::primaryScreen())
             screen = primary->geometry().size();
     m_MainPlacement = CheckMainPlacement(stored, screen);
+}
 
-    // 18. Child-window placements, per kind up to the first missing one.
+void CAppSettings::ExchangeChildPlacements(const Setting& s, Exchange& ex)
+{
+    // Per kind, read up to the first missing (or damaged) one.
+    const QString pattern = s.Key();
     for (int kind = 0; kind < kPlacementKinds; ++kind) {
-        m_Placements[kind].clear();
+        auto& list = m_Placements[kind];
+        if (ex.saving) {
+            for (size_t n = 0; n < list.size(); ++n)
+                WriteProfileBinary(*s.section, pattern.arg(kind).arg(n), list[n]->ToBytes());
+            continue;
+        }
+        list.clear();
         for (int n = 0;; ++n) {
-            const auto bytes = GetProfileBinary(S::WindowPlacement, PlacementKey(kind, n), CChildPlacement::kSize);
+            const auto bytes = GetProfileBinary(*s.section, pattern.arg(kind).arg(n), CChildPlacement::kSize);
             if (!bytes)
                 break;
-            m_Placements[kind].push_back(std::make_unique<CChildPlacement>(*CChildPlacement::FromBytes(*bytes)));
+            list.push_back(std::make_unique<CChildPlacement>(*CChildPlacement::FromBytes(*bytes)));
         }
     }
+}
 
-    // 19. Runs so far.
-    m_nStartCounter = GetProfileInt(S::StartCounter, Key("StartCounter"), 0);
+void CAppSettings::ExchangeStartCounter(const Setting& s, Exchange& ex)
+{
+    // Every save counts one more completed run.
+    if (ex.saving)
+        WriteProfileInt(*s.section, s.Key(), ++m_nStartCounter);
+    else
+        m_nStartCounter = GetProfileInt(*s.section, s.Key(), 0);
+}
 
-    // 20. The comment that compose windows insert.
-    m_strCommentString = GetProfileString(S::QuestionBehaviour, Key("CommentString"), QStringLiteral(" "));
-    m_crComment = ReadColor(S::QuestionBehaviour, Key("CommentColor"), RGB(192, 192, 192));
-    m_crCommentText = ReadColor(S::QuestionBehaviour, Key("CommentTextColor"), RGB(128, 128, 128));
+// ---- loading and saving ------------------------------------------------------------
 
-    // 21. Enter key.
-    m_bUseEnter = GetProfileInt(S::Extras, Key("UseEnter"), 1) != 0;
+void CAppSettings::LoadSettings()
+{
+    m_bLoaded = false;
+    CProfileBatch batch; // every read sees the file as it stood at the first
+    for (auto& section : m_OtherSections)
+        if (section.first)
+            section.first();
 
+    Exchange ex;
+    ex.settingsFileExisted = QFileInfo::exists(GetProfileName());
+    for (const Setting& s : Settings()) {
+        if (s.exchange)
+            (this->*s.exchange)(s, ex);
+        else
+            ExchangePlain(s, ex);
+    }
+    ReportUnreadableFile();
     m_bLoaded = true;
 }
 
@@ -356,111 +583,25 @@ bool CAppSettings::SaveSettings()
         if (section.second)
             section.second();
 
-    WriteProfileString(S::WorkingDirectory, QStringLiteral("WorkingDirectory"), GetWorkingDirectory());
-
-    WriteProfileInt(S::ImportExport, Key("Seperator Start"), m_nSeperatorStart);
-    WriteProfileInt(S::ImportExport, Key("Seperator End"), m_nSeperatorEnd);
-    WriteProfileInt(S::ImportExport, Key("Voice Seperator Start"), m_nVoiceSeperatorStart);
-    WriteProfileInt(S::ImportExport, Key("Voice Seperator End"), m_nVoiceSeperatorEnd);
-    QString whitespaces = m_strWhitespaces;
-    if (whitespaces.endsWith(kBuiltInWhitespace))
-        whitespaces.chop(kBuiltInWhitespace.size());
-    WriteProfileString(S::ImportExport, Key("Whitespaces"), whitespaces);
-    WriteProfileInt(S::ImportExport, Key("Port Filenames"), m_bPortFilenames);
-    WriteProfileInt(S::ImportExport, Key("Collect Seperators"), m_bCollectSeperators);
-
-    WriteProfileInt(S::QuestionBehaviour, Key("Auto up"), m_bAutoUp);
-    WriteProfileInt(S::QuestionBehaviour, Key("Auto down"), m_bAutoDown);
-    WriteProfileInt(S::QuestionBehaviour, Key("Auto solve"), m_bAutoSolve);
-    WriteProfileInt(S::QuestionBehaviour, Key("Auto Delete Disp"), m_bAutoDeleteDisp);
-    WriteProfileInt(S::QuestionBehaviour, Key("Play Sound"), m_bPlaySound);
-    WriteProfileInt(S::QuestionBehaviour, Key("Delete Disp after"), m_nDeleteDispAfter);
-    WriteProfileInt(S::QuestionBehaviour, Key("Keep in last Box"), m_bKeepInLastBox);
-    WriteProfileInt(S::QuestionBehaviour, Key("Time limited"), m_bTimeLimited);
-    WriteProfileInt(S::QuestionBehaviour, Key("Wrong after"), m_nWrongAfter);
-    WriteProfileInt(S::QuestionBehaviour, Key("No Comments"), m_bNoComments);
-    WriteProfileInt(S::QuestionBehaviour, Key("Auto solve time"), m_nAutoSolveTime);
-    WriteProfileInt(S::QuestionBehaviour, Key("Wave auto play"), m_bWaveAutoPlay);
-    WriteProfileInt(S::QuestionBehaviour, Key("Ole auto play"), m_bOleAutoPlay);
-    WriteProfileInt(S::QuestionBehaviour, Key("Auto shuffle"), m_bAutoShuffle);
-    WriteProfileInt(S::QuestionBehaviour, Key("On answer shown first box"), m_bOnAnswerShownFirstBox);
-
-    WriteProfileInt(S::Vokview, Key("Cellheight"), m_nCellHeight);
-    WriteProfileInt(S::Vokview, Key("Fadeout"), m_nFadeout);
-
-    WriteProfileInt(S::ThroughBehaviour, Key("DispLeft"), m_nDispLeft);
-    WriteProfileInt(S::ThroughBehaviour, Key("DispBoth"), m_nDispBoth);
-    WriteProfileInt(S::ThroughBehaviour, Key("DispNothing"), m_nDispNothing);
-    WriteProfileInt(S::ThroughBehaviour, Key("InitialWait"), m_nInitialWait);
-    WriteProfileInt(S::ThroughBehaviour, Key("Loop"), m_bLoop);
-
-    for (const QuestString& q : QuestStrings())
-        WriteProfileString(S::QuestionStrings, Key(q.key), this->*q.member);
-
-    WriteProfileInt(S::Boxstuff, Key("Auto Add"), m_bAutoAdd);
-    WriteProfileInt(S::Boxstuff, Key("Boxbar"), m_bBoxbar);
-    WriteProfileString(S::Boxstuff, Key("Boxname"), m_strBoxname);
-    for (size_t n = 0; n < m_BoxModes.size(); ++n)
-        WriteProfileInt(S::Boxstuff, QStringLiteral("BoxMode - %1").arg(n), m_BoxModes[n]);
-    WriteProfileInt(S::Boxstuff, Key("From archive count"), m_nFromArchiveCount);
-    for (int n = 0; n < 4; ++n)
-        WriteProfileString(S::Boxstuff, QStringLiteral("MRUBox - %1").arg(n), m_MRUBoxes.value(n));
-
-    WriteProfileInt(S::Background, Key("View it!"), m_bViewBackground);
-    WriteProfileString(S::Background, Key("Bitmap"), m_strBackgroundBitmap);
-    WriteProfileInt(S::Background, Key("RGB Red"), GetRValue(m_crBackground));
-    WriteProfileInt(S::Background, Key("RGB Green"), GetGValue(m_crBackground));
-    WriteProfileInt(S::Background, Key("RGB Blue"), GetBValue(m_crBackground));
-
-    WriteProfileInt(S::KeyBar, Key("View it!"), m_bViewKeyBar);
-    WriteProfileInt(S::KeyBar, Key("StoreWinPos"), m_bStoreWinPos);
-    WriteProfileInt(S::KeyBar, Key("Left"), m_nKeyBarLeft);
-    WriteProfileInt(S::KeyBar, Key("Top"), m_nKeyBarTop);
-    WriteProfileString(S::KeyBar, Key("KeyFilename1"), m_strKeyFilename1);
-    WriteProfileString(S::KeyBar, Key("KeyFilename2"), m_strKeyFilename2);
-    WriteProfileInt(S::FormatBar, Key("View it!"), m_bViewFormatBar);
-    WriteProfileString(S::KeyboardLanguage, Key("Left"), m_strKeyboardLeft);
-    WriteProfileString(S::KeyboardLanguage, Key("Right"), m_strKeyboardRight);
-    WriteProfileInt(S::File, Key("OpenAsListView"), m_bOpenAsListView);
-
-    WriteProfileBinary(S::Extras, Key("StdCharFormatLeft"), m_cfStdLeft.ToBytes());
-    WriteProfileBinary(S::Extras, Key("StdCharFormatRight"), m_cfStdRight.ToBytes());
-
-    WriteProfileInt(S::Help, Key("ShowTipOfDay"), m_bShowTipOfDay);
-    WriteProfileInt(S::Help, Key("TipNo"), m_nTipNo);
-    QByteArray clue;
-    char le[4];
-    for (int i = 0; i < kClueCards; ++i) {
-        qToLittleEndian(quint32(i < int(m_ClueCards.size()) ? m_ClueCards[i] : 0), le);
-        clue.append(le, 4);
+    Exchange ex;
+    ex.saving = true;
+    for (const Setting& s : Settings()) {
+        if (s.exchange)
+            (this->*s.exchange)(s, ex);
+        else
+            ExchangePlain(s, ex);
     }
-    WriteProfileBinary(S::Help, Key("ClueCards"), clue);
+    const bool saved = batch.Commit();
+    ReportUnreadableFile();
+    return saved;
+}
 
-    WriteProfileBinary(S::Vokview, Key("PageMargin"), m_rcPageMargin.ToBytes());
-    WriteProfileBinary(S::Vokview, Key("CardMargin"), m_rcCardMargin.ToBytes());
-    WriteProfileInt(S::Vokview, Key("BorderType"), m_nBorderType);
-    WriteProfileInt(S::Vokview, Key("Table"), m_nTable);
-    WriteProfileInt(S::Vokview, Key("CardSizeCX"), m_nCardSizeCX);
-    WriteProfileInt(S::Vokview, Key("CardSizeCY"), m_nCardSizeCY);
-    WriteProfileInt(S::Vokview, Key("ShowUnit"), m_nShowUnit);
-
-    WriteProfileInt(S::Repeat, Key("UseRepeat"), m_bUseRepeat);
-
-    if (m_MainPlacement)
-        WriteProfileBinary(S::WindowPlacement, Key("Mainframe"), m_MainPlacement->ToBytes());
-    for (int kind = 0; kind < kPlacementKinds; ++kind)
-        for (size_t n = 0; n < m_Placements[kind].size(); ++n)
-            WriteProfileBinary(S::WindowPlacement, PlacementKey(kind, int(n)), m_Placements[kind][n]->ToBytes());
-
-    ++m_nStartCounter;
-    WriteProfileInt(S::StartCounter, Key("StartCounter"), m_nStartCounter);
-
-    WriteProfileString(S::QuestionBehaviour, Key("CommentString"), m_strCommentString);
-    WriteProfileBinary(S::QuestionBehaviour, Key("CommentColor"), ColorBytes(m_crComment));
-    WriteProfileBinary(S::QuestionBehaviour, Key("CommentTextColor"), ColorBytes(m_crCommentText));
-
-    WriteProfileInt(S::Extras, Key("UseEnter"), m_bUseEnter ? 1 : 0);
-    return batch.Commit();
+void CAppSettings::ReportUnreadableFile()
+{
+    if (m_bUnreadableReported || !IsProfileUnreadable())
+        return;
+    m_bUnreadableReported = true;
+    AfxMessageBox(IDS_SETTINGS_UNREADABLE, MB_OK | MB_ICONEXCLAMATION, {QDir::toNativeSeparators(GetProfileName())});
 }
 
 // ---- working directory -----------------------------------------------------------

@@ -71,10 +71,14 @@ public:
     static QString InitSettingsFile();
 
     // Reads the record from the profile; runs CheckWorkingDirectory on the way.
+    // A settings file that exists but cannot be read completely gives the
+    // defaults, and the user is told (35444) that it stays unchanged.
     void LoadSettings();
     // Writes the record to the profile. Does nothing (and returns false) unless
     // LoadSettings ran to its end, so a start that failed half-way never writes
-    // defaults over the user's settings. False also when the file could not be written.
+    // defaults over the user's settings. False also when the file could not be
+    // written, or could not be read (then it is never written over; the user is
+    // told once).
     bool SaveSettings();
     bool IsLoaded() const { return m_bLoaded; }
 
@@ -186,7 +190,8 @@ public:
         unsigned defaultId;
         QString CAppSettings::*member;
     };
-    // The feedback texts in the order the settings file holds them.
+    // The feedback texts in the order the settings file holds them (taken from
+    // the table of settings).
     static const std::array<QuestString, 17>& QuestStrings();
 
     // Boxstuff
@@ -255,12 +260,35 @@ public:
     std::shared_ptr<CKeySetCache> m_KeySetCache;
 
 private:
+    // One key of the settings file (or a group of numbered keys) and how the
+    // record reads and writes it; Settings() lists them in file order.
+    struct Setting;
+    // The state of one run of loading or saving.
+    struct Exchange;
+    static const std::vector<Setting>& Settings();
+    void ExchangePlain(const Setting& s, const Exchange& ex);
+
+    // The settings with code of their own, each for loading and for saving.
+    void ExchangeWorkingDirectory(const Setting& s, Exchange& ex);
+    void ExchangeWhitespaces(const Setting& s, Exchange& ex);
+    void ExchangeCheckWorkingDirectory(const Setting& s, Exchange& ex);
+    void ExchangeBoxModes(const Setting& s, Exchange& ex);
+    void ExchangeRecentProjects(const Setting& s, Exchange& ex);
+    void ExchangeBackgroundPart(const Setting& s, Exchange& ex);
+    void ExchangeClueCards(const Setting& s, Exchange& ex);
+    void ExchangeMainPlacement(const Setting& s, Exchange& ex);
+    void ExchangeChildPlacements(const Setting& s, Exchange& ex);
+    void ExchangeStartCounter(const Setting& s, Exchange& ex);
+
     void CheckWorkingDirectory(const QString& storedWorkingDirectory, bool settingsFileExisted);
+    // Tells the user once that the settings file could not be read.
+    void ReportUnreadableFile();
 
     std::vector<quint16> m_BoxModes;
     std::array<std::vector<std::unique_ptr<CChildPlacement>>, kPlacementKinds> m_Placements;
     std::vector<std::pair<std::function<void()>, std::function<void()>>> m_OtherSections;
     bool m_bLoaded = false;
+    bool m_bUnreadableReported = false;
 };
 
 // The application's settings record. The application object installs its own

@@ -3,7 +3,9 @@
 #include "tests/common/testing.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,4 +219,151 @@ TEST(Profile, FailedWriteLeavesTheFileAndReportsFalse)
         EXPECT_EQ(GetProfileInt("A", "X", 0), 4);
     }
     SetProfileName({});
+}
+
+namespace {
+
+// Puts a file reader in place while it lives that fails for one path: the bytes
+// it read before the failure (`partial`) are all it gives.
+class FailingReads {
+public:
+    FailingReads(const QString& path, const QByteArray& partial)
+    {
+        m_previous = CIniFile::SetFileReader([path, partial](const QString& p, QByteArray& bytes) {
+            if (p != path)
+                return CIniFile::ReadFile(p, bytes);
+            bytes = partial;
+            return CIniFile::LoadResult::Unreadable;
+        });
+    }
+    ~FailingReads() { CIniFile::SetFileReader(m_previous); }
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+
+private:
+    CIniFile::FileReader m_previous;
+};
+
+} // namespace
+
+TEST(Profile, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const QByteArray text = "[Boxstuff]\nMRUBox - 0=/home/u/p.bsy\n\n[Options: Checker]\nIgnoreCase=0\n";
+    const QString path = WriteFile("unreadable.ini", text);
+    {
+        FailingReads failing(path, text.left(20)); // a read error partway
+        SetProfileName(path);
+        EXPECT_EQ(GetProfileString("Boxstuff", "MRUBox - 0", "none"), "none"); // nothing half-read is used
+        EXPECT_TRUE(IsProfileUnreadable());
+        EXPECT_FALSE(WriteProfileInt("Options: Checker", "IgnoreCase", 1));
+        {
+            CProfileBatch batch;
+            EXPECT_FALSE(WriteProfileString("Boxstuff", "MRUBox - 0", ""));
+            EXPECT_FALSE(batch.Commit());
+        }
+        EXPECT_EQ(GetProfileInt("Options: Checker", "IgnoreCase", 5), 1); // the writes are kept in memory
+    }
+    // Readable again: still not written in this session, nor read over what was written.
+    EXPECT_FALSE(WriteProfileInt("Options: Checker", "IgnoreCase", 2));
+    EXPECT_EQ(GetProfileInt("Options: Checker", "IgnoreCase", 5), 2);
+    EXPECT_EQ(ReadFile(path), text);
+
+    // Named again, the file is read and written as usual.
+    SetProfileName(path);
+    EXPECT_FALSE(IsProfileUnreadable());
+    EXPECT_EQ(GetProfileString("Boxstuff", "MRUBox - 0"), "/home/u/p.bsy");
+    EXPECT_TRUE(WriteProfileInt("Options: Checker", "IgnoreCase", 1));
+    EXPECT_EQ(ReadFile(path), "[Boxstuff]\nMRUBox - 0=/home/u/p.bsy\n\n[Options: Checker]\nIgnoreCase=1\n");
+
+    // A file that fails when it is read again (it changed on disk) keeps what was read before.
+    WriteFile("unreadable.ini", text + "Added=1\n");
+    {
+        FailingReads failing(path, {});
+        EXPECT_EQ(GetProfileString("Boxstuff", "MRUBox - 0"), "/home/u/p.bsy");
+        EXPECT_TRUE(IsProfileUnreadable());
+        EXPECT_FALSE(WriteProfileInt("Options: Checker", "IgnoreCase", 3));
+    }
+    EXPECT_EQ(ReadFile(path), text + "Added=1\n");
+
+    // A missing file is no failure; a folder in the file's place is one.
+    SetProfileName(QDir(kxtest::TempDir()).filePath("not-there.ini"));
+    EXPECT_FALSE(IsProfileUnreadable());
+    const QString folder = QDir(kxtest::TempDir()).filePath("folder.ini");
+    QDir().mkpath(folder);
+    SetProfileName(folder);
+    EXPECT_TRUE(IsProfileUnreadable());
+    EXPECT_FALSE(WriteProfileInt("A", "X", 1));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    SetProfileName({});
+}
+
+TEST(Profile, AByteOrderMarkIsDroppedBeforeTheEncodingIsDecided)
+{
+    // A UTF-8 mark in front of a file that holds a Windows-1252 byte.
+    const QString path = WriteFile("bom.ini", "\xEF\xBB\xBF[Options: Checker]\r\nIgnoreCase=0\r\n[S]\r\nK=Gr\xFC\xDF\x65\r\n");
+    SetProfileName(path);
+    EXPECT_EQ(GetProfileInt("Options: Checker", "IgnoreCase", 1), 0);
+    EXPECT_EQ(GetProfileString("S", "K"), QString::fromUtf8("Grüße"));
+    EXPECT_TRUE(WriteProfileInt("Options: Checker", "IgnoreCase", 1));
+    EXPECT_EQ(ReadFile(path), "[Options: Checker]\nIgnoreCase=1\n[S]\nK=Gr\xC3\xBC\xC3\x9F\x65\n");
+
+    // And in front of a UTF-8 file.
+    WriteFile("bom.ini", "\xEF\xBB\xBF[Options: Checker]\nIgnoreCase=0\nK=\xC3\xA4\n");
+    EXPECT_EQ(GetProfileInt("Options: Checker", "IgnoreCase", 1), 0);
+    EXPECT_EQ(GetProfileString("Options: Checker", "K"), QString::fromUtf8("ä"));
+    SetProfileName({});
+}
+
+TEST(Profile, ThousandsOfKeysInOneSectionReadAndWriteInLinearTime)
+{
+    constexpr int kKeys = 16000;
+    QByteArray text = "; modes of every box\n[Boxstuff]\n";
+    for (int n = 0; n < kKeys; ++n)
+        text += "BoxMode - " + QByteArray::number(n) + "=" + QByteArray::number(n % 5) + "\n";
+    text += "not a key\n\n[Next]\nK=v\n";
+    const QString path = WriteFile("many.ini", text);
+    SetProfileName(path);
+
+    QElapsedTimer timer;
+    timer.start();
+    qint64 sum = 0;
+    for (int n = 0; n < kKeys; ++n)
+        sum += GetProfileInt("boxstuff", QStringLiteral("boxmode - %1").arg(n), -1);
+    {
+        CProfileBatch batch;
+        for (int n = 0; n < kKeys; ++n) {
+            WriteProfileInt("Boxstuff", QStringLiteral("BoxMode - %1").arg(n), 1);
+            WriteProfileInt("Boxstuff", QStringLiteral("Added - %1").arg(n), n);
+        }
+        EXPECT_TRUE(batch.Commit());
+    }
+    const qint64 ms = timer.elapsed();
+    EXPECT_EQ(sum, 2LL * kKeys); // 0 + 1 + 2 + 3 + 4 for every five boxes
+    // Linear work takes a fraction of a second even in a sanitizer build; a search
+    // of the section for every key takes minutes.
+    EXPECT_LT(ms, 10000);
+
+    // Written in place, new keys behind the last key, every other line kept.
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.startsWith("; modes of every box\n[Boxstuff]\nBoxMode - 0=1\nBoxMode - 1=1\n"));
+    EXPECT_TRUE(written.contains("BoxMode - 15999=1\nAdded - 0=0\nAdded - 1=1\n"));
+    EXPECT_TRUE(written.endsWith("Added - 15999=15999\nnot a key\n\n[Next]\nK=v\n"));
+    CIniFile back(path);
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.Keys("Boxstuff").size(), 2 * kKeys);
+    EXPECT_EQ(back.GetInt("BOXSTUFF", "added - 12345", -1), 12345);
+    SetProfileName({});
+}
+
+TEST(IniFile, TheFirstOfTwoEqualSectionsOrKeysIsTheOneReadAndWritten)
+{
+    CIniFile ini = Parse("[A]\nK=1\nk=2\n[B]\nX=0\n[a]\nK=3\nL=4\n");
+    EXPECT_EQ(ini.GetInt("A", "K", 0), 1);
+    EXPECT_FALSE(ini.HasKey("A", "L")); // it lies in the second copy of the section
+    ini.SetInt("A", "k", 5);
+    ini.SetInt("A", "L", 6);
+    ini.SetInt("b", "Y", 7);
+    EXPECT_EQ(ini.ToText(), "[A]\nK=5\nk=2\nL=6\n[B]\nX=0\nY=7\n[a]\nK=3\nL=4\n");
+    EXPECT_EQ(ini.Sections(), QStringList({"A", "B", "a"}));
+    EXPECT_EQ(ini.Keys("a"), QStringList({"K", "k", "L"}));
 }

@@ -466,3 +466,65 @@ TEST_F(SettingsFile, TheApplicationsRecordHandsItsQuickHelpFlagsOn)
     EXPECT_EQ(ReadIni().GetString("Help", "ClueCards"),
               QString("AAAAAAAA").repeated(2) + "BAAAAAAA" + QString("AAAAAAAA").repeated(10) + "BAAAAAAA");
 }
+
+TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAndTheUserIsToldOnce)
+{
+    WriteIni("[Boxstuff]\nMRUBox - 0=/home/u/Project.bsy\n[Question Behaviour]\nAuto up=0\n"
+             "[Recent File List]\nFile1=/home/u/a.vok\n");
+    const QByteArray before = ReadIni().ToText();
+    const QString path = m_ini;
+    const auto previous = CIniFile::SetFileReader([path](const QString& p, QByteArray& bytes) {
+        if (p != path)
+            return CIniFile::ReadFile(p, bytes);
+        bytes.clear(); // a read error partway
+        return CIniFile::LoadResult::Unreadable;
+    });
+    kxtest::MessageRecorder messages;
+    CAppSettings settings;
+    settings.LoadSettings();
+    EXPECT_TRUE(settings.IsLoaded());
+    EXPECT_EQ(settings.m_bAutoUp, 1); // the defaults serve this session
+    EXPECT_EQ(settings.m_MRUBoxes, QStringList({"", "", "", ""}));
+    ASSERT_EQ(messages.Ids(), QList<unsigned>({35444}));
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QDir::toNativeSeparators(m_ini))) << messages.Messages()[0].text.toStdString();
+
+    settings.m_MRUBoxes[0] = "/home/u/Other.bsy";
+    EXPECT_FALSE(settings.SaveSettings());
+    CIniFile::SetFileReader(previous);
+    EXPECT_FALSE(settings.SaveSettings()); // readable again, yet not in this session
+    EXPECT_EQ(ReadIni().ToText(), before);
+    EXPECT_EQ(messages.Ids(), QList<unsigned>({35444}));
+}
+
+TEST_F(SettingsFile, KeysAreWrittenInTheirOrder)
+{
+    WriteIni("");
+    CAppSettings settings;
+    settings.LoadSettings();
+    settings.SetBoxMode(1, 2);
+    auto* review = new CChildPlacement;
+    settings.SetWindowPlacement(PlacementReview, review, 0);
+    ASSERT_TRUE(settings.SaveSettings());
+    const CIniFile ini = ReadIni();
+    EXPECT_EQ(ini.Sections(), QStringList({"WorkingDirectory", "Import/Export", "Question Behaviour", "Vokview",
+                                           "Through Behaviour", "Question Strings", "Boxstuff", "Background", "KeyBar",
+                                           "FormatBar", "KeyboardLanguage", "File", "Extras", "Help", "Repeat",
+                                           "WindowPlacement", "StartCounter"}));
+    EXPECT_EQ(ini.Keys("Import/Export"),
+              QStringList({"Seperator Start", "Seperator End", "Voice Seperator Start", "Voice Seperator End",
+                           "Whitespaces", "Port Filenames", "Collect Seperators"}));
+    EXPECT_EQ(ini.Keys("Question Behaviour").mid(13),
+              QStringList({"Auto shuffle", "On answer shown first box", "CommentString", "CommentColor",
+                           "CommentTextColor"}));
+    EXPECT_EQ(ini.Keys("Vokview"), QStringList({"Cellheight", "Fadeout", "PageMargin", "CardMargin", "BorderType",
+                                                "Table", "CardSizeCX", "CardSizeCY", "ShowUnit"}));
+    EXPECT_EQ(ini.Keys("Boxstuff"), QStringList({"Auto Add", "Boxbar", "Boxname", "BoxMode - 0", "BoxMode - 1",
+                                                 "From archive count", "MRUBox - 0", "MRUBox - 1", "MRUBox - 2",
+                                                 "MRUBox - 3"}));
+    EXPECT_EQ(ini.Keys("Background"), QStringList({"View it!", "Bitmap", "RGB Red", "RGB Green", "RGB Blue"}));
+    EXPECT_EQ(ini.Keys("Extras"), QStringList({"StdCharFormatLeft", "StdCharFormatRight", "UseEnter"}));
+    EXPECT_EQ(ini.Keys("WindowPlacement"), QStringList({"Mainframe", "0 - 0"}));
+    EXPECT_EQ(ini.Keys("Question Strings").size(), 17);
+    EXPECT_EQ(ini.Keys("Question Strings").front(), "Compare OK");
+    EXPECT_EQ(ini.Keys("Question Strings").back(), "Known but shown");
+}
