@@ -151,4 +151,32 @@ double Median(F f, const std::function<void()>& between = {}, int runs = kRuns)
     return MedianOf(ms);
 }
 
+// A task and its baseline timed in turns, so that a change of the machine's
+// load meets both alike: the median milliseconds of each, and the median of
+// the ratios of the runs.
+struct Paired {
+    double ms = 0;
+    double baselineMs = 0;
+    double ratio = 0;
+};
+
+template <class F, class B>
+Paired MedianPaired(F task, B baseline, int runs = kRuns, const std::function<void()>& between = {})
+{
+    std::vector<double> a, b, r;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        task();
+        a.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (between)
+            between();
+        t.start();
+        baseline();
+        b.push_back(double(t.nsecsElapsed()) / 1e6);
+        r.push_back(a.back() / b.back());
+    }
+    return {MedianOf(a), MedianOf(b), MedianOf(r)};
+}
+
 } // namespace bench

@@ -95,17 +95,18 @@ int main(int argc, char** argv)
     }
     const qint64 fileSize = QFileInfo(path).size();
 
+    // The figures of a task and its baseline are taken in turns.
+    constexpr int kPairedRuns = 9;
     qint64 check = 0;
-    const double decode = Median([&] { check += DecodeDeck(path, true); });
-
     int loaded = 0;
     std::unique_ptr<CVokDoc> opened;
-    const double load = Median(
+    const Paired load = MedianPaired(
         [&] {
             opened = std::make_unique<CVokDoc>();
             opened->OnOpenDocument(path);
             loaded = int(opened->GetCardList()->GetCount());
         },
+        [&] { check += DecodeDeck(path, true); }, kPairedRuns,
         [&] { opened.reset(); }); // freeing the deck is not part of loading
 
     // First loads, each in a process of its own.
@@ -121,25 +122,27 @@ int main(int argc, char** argv)
         afterMB.push_back(double(f.after) / kMB);
     }
 
-    CVokDoc deck;
-    deck.OnOpenDocument(path);
-    const double save = Median([&] { deck.OnSaveDocument(path); });
-    const double image = Median([&] {
-        CMemFile mem(1u << 20);
-        mem.Reserve(quint64(fileSize));
-        CVersionArchive ar(&mem, CArchive::store);
-        deck.Serialize(ar);
-        ar.Close();
-    });
     // As many bytes written durably: a temporary file beside the target,
     // synced, and renamed over it, as the safe save does.
     const QByteArray bytes = ReadAll(path);
     const QString durablePath = QDir(dir.path()).filePath("durable.bin");
     bool durableOk = true;
-    const double durable = Median([&] {
+    auto durable = [&] {
         QSaveFile f(durablePath);
         durableOk = durableOk && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-    });
+    };
+    CVokDoc deck;
+    deck.OnOpenDocument(path);
+    const Paired save = MedianPaired([&] { deck.OnSaveDocument(path); }, durable, kPairedRuns);
+    const Paired image = MedianPaired(
+        [&] {
+            CMemFile mem(1u << 20);
+            mem.Reserve(quint64(fileSize));
+            CVersionArchive ar(&mem, CArchive::store);
+            deck.Serialize(ar);
+            ar.Close();
+        },
+        durable, kPairedRuns);
     if (!durableOk) {
         std::fprintf(stderr, "could not write the durable baseline\n");
         return 1;
@@ -149,16 +152,19 @@ int main(int argc, char** argv)
     const double memTarget = 3 * fileMB + 50;
     const double deckPart = MedianOf(deckMB);
     const double resident = MedianOf(afterMB);
-    std::printf("deck of %d cards, %lld bytes = %.1f MB (%d loaded, check %lld); medians of %d runs\n", kCards,
-                static_cast<long long>(fileSize), fileMB, loaded, static_cast<long long>(check), kRuns);
-    std::printf("raw decode of the file:        %8.1f ms\n", decode);
-    std::printf("durable write of its bytes:    %8.1f ms\n", durable);
-    std::printf("load:                          %8.1f ms  (%.2f x raw decode; target 2.5)\n", load, load / decode);
-    std::printf("first load in a fresh process: %8.1f ms  (%.2f x raw decode)\n", MedianOf(firstMs),
-                MedianOf(firstMs) / decode);
-    std::printf("save:                          %8.1f ms  (%.2f x durable write; target 1.5)\n", save,
-                save / durable);
-    std::printf("  building the deck's bytes:   %8.1f ms  (%.2f x durable write)\n", image, image / durable);
+    std::printf("deck of %d cards, %lld bytes = %.1f MB (%d loaded, check %lld)\n", kCards,
+                static_cast<long long>(fileSize), fileMB, loaded, static_cast<long long>(check));
+    std::printf("medians of %d runs, each task timed in turns with its baseline; the ratio is the median of the "
+                "runs' ratios\n",
+                kPairedRuns);
+    std::printf("load:                          %8.1f ms  raw decode %6.1f ms  ratio %.2f (target 2.5)\n", load.ms,
+                load.baselineMs, load.ratio);
+    std::printf("save:                          %8.1f ms  durable write %6.1f ms  ratio %.2f (target 1.5)\n",
+                save.ms, save.baselineMs, save.ratio);
+    std::printf("  building the deck's bytes:   %8.1f ms  durable write %6.1f ms  ratio %.2f\n", image.ms,
+                image.baselineMs, image.ratio);
+    std::printf("first load in a fresh process: %8.1f ms  (median of %d processes; %.2f x the raw decode above)\n",
+                MedianOf(firstMs), kRuns, MedianOf(firstMs) / load.baselineMs);
     std::printf("resident after a fresh load:   %8.1f MB  (target under 3 x file + 50 = %.1f MB)\n", resident,
                 memTarget);
     std::printf("  taken by the open deck:      %8.1f MB  (%.2f x the file)\n", deckPart, deckPart / fileMB);
