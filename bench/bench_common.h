@@ -1,7 +1,8 @@
 #pragma once
-// Shared parts of the deck and project benchmarks: the generated card texts and
-// rich text, and the baseline that reads a deck file and decodes its strings and
-// integers without building anything.
+// Shared parts of the benchmarks: the generated cards, the baseline that reads a
+// deck file and decodes its strings and integers without building anything, the
+// process's resident memory, and timing.
+#include "cards/vword.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 
@@ -35,6 +36,32 @@ inline QString MakeText(int card, int side)
     while (s.size() < 40)
         s += QChar(char16_t(u'a' + (card + int(s.size())) % 26));
     return s.left(40);
+}
+
+// Card number `card` of a generated deck: the texts of MakeText and the RTF
+// MakeRtf makes of them on both sides; no id yet. Every benchmark builds its
+// cards here.
+inline VokVWord* MakeCard(int card)
+{
+    auto* c = new VokVWord;
+    for (int side = 0; side < 2; ++side) {
+        c->GetText(side) = MakeText(card, side);
+        const QByteArray rtf = MakeRtf(c->GetText(side));
+        c->GetRtf(side).Write(rtf.constData(), quint32(rtf.size()));
+    }
+    return c;
+}
+
+// The resident memory of this process in bytes (VmRSS), 0 when it cannot be read.
+inline qint64 ResidentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
 }
 
 inline QByteArray ReadAll(const QString& path)
@@ -98,13 +125,22 @@ inline qint64 DecodeDeck(const QString& path, bool trailer)
     return sum;
 }
 
-// The median time in milliseconds of kRuns calls; `between` runs after each call,
-// outside the time taken.
+// The median of some figures.
+inline double MedianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median time in milliseconds of `runs` calls; `between` runs after each
+// call, outside the time taken.
 template <class F>
-double Median(F f, const std::function<void()>& between = {})
+double Median(F f, const std::function<void()>& between = {}, int runs = kRuns)
 {
     std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         f();
@@ -112,8 +148,35 @@ double Median(F f, const std::function<void()>& between = {})
         if (between)
             between();
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return MedianOf(ms);
+}
+
+// A task and its baseline timed in turns, so that a change of the machine's
+// load meets both alike: the median milliseconds of each, and the median of
+// the ratios of the runs.
+struct Paired {
+    double ms = 0;
+    double baselineMs = 0;
+    double ratio = 0;
+};
+
+template <class F, class B>
+Paired MedianPaired(F task, B baseline, int runs = kRuns, const std::function<void()>& between = {})
+{
+    std::vector<double> a, b, r;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        task();
+        a.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (between)
+            between();
+        t.start();
+        baseline();
+        b.push_back(double(t.nsecsElapsed()) / 1e6);
+        r.push_back(a.back() / b.back());
+    }
+    return {MedianOf(a), MedianOf(b), MedianOf(r)};
 }
 
 } // namespace bench

@@ -32,9 +32,6 @@ namespace {
 
 constexpr int kBoxes = 10;
 
-
-
-
 qint64 DecodeBox(const QString& path)
 {
     CMemFile mem(ReadAll(path));
@@ -86,7 +83,6 @@ qint64 DecodeProject(const QString& path, QStringList& boxes)
     return sum;
 }
 
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,12 +101,7 @@ int main(int argc, char** argv)
     {
         auto* deck = static_cast<CVokDoc*>(pool.CreateDocument(deckPath, RUNTIME_CLASS(CVokDoc)));
         for (int c = 0; c < kCards; ++c) {
-            auto* card = new VokVWord;
-            for (int side = 0; side < 2; ++side) {
-                card->GetText(side) = MakeText(c, side);
-                const QByteArray rtf = MakeRtf(card->GetText(side));
-                card->GetRtf(side).Write(rtf.constData(), quint32(rtf.size()));
-            }
+            VokVWord* card = MakeCard(c);
             card->m_id = VokVWordId::NewId();
             deck->GetCardList()->AddTail(card);
         }

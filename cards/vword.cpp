@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 IMPLEMENT_SERIAL(VWordStat, CObject, 0)
 IMPLEMENT_SERIAL(VokVWordId, CObject, 0)
@@ -37,16 +38,17 @@ void CRtfMemFile::CopyFrom(CMemFile& source)
 void CRtfMemFile::ReadFrom(CArchive& ar, quint32 length)
 {
     ar.EnsureAvailable(length);
-    SetLength(length);
-    SeekToBegin();
+    AdoptBuffer(QByteArray());
     if (!length)
         return;
+    QByteArray bytes;
     try {
-        ar.ReadExact(m_buffer.data(), length);
-    } catch (...) {
-        SetLength(0);
-        throw;
+        bytes = QByteArray(qsizetype(length), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
     }
+    ar.ReadExact(bytes.data(), length);
+    AdoptBuffer(std::move(bytes));
 }
 
 // ---------------------------------------------------------------------------
@@ -216,10 +218,9 @@ void VokVWord::Assign(VWord* source)
 void VokVWord::SwapSides()
 {
     std::swap(m_strText[0], m_strText[1]);
-    CRtfMemFile temp;
-    temp.CopyFrom(m_rtf[0]);
-    m_rtf[0].CopyFrom(m_rtf[1]);
-    m_rtf[1].CopyFrom(temp);
+    m_rtf[0].SwapWith(m_rtf[1]);
+    m_rtf[0].SeekToBegin();
+    m_rtf[1].SeekToBegin();
     std::swap(m_strSound[0], m_strSound[1]);
 }
 

@@ -35,9 +35,14 @@ public:
     // contents) and rewinds both.
     void CopyFrom(CMemFile& source);
     // Makes this file the next `length` bytes of the archive and rewinds it.
-    // The length is checked against what the archive holds before the buffer
-    // grows; when reading fails the file is left empty.
+    // The buffer holds exactly those bytes (a deck holds thousands of sides of
+    // a few hundred bytes each); writing more later grows it in the usual
+    // steps. The length is checked against what the archive holds before
+    // anything is allocated; when reading fails the file is left empty.
     void ReadFrom(CArchive& ar, quint32 length);
+    // Exchanges the contents of the two files; their buffers move, not their
+    // bytes.
+    void SwapWith(CRtfMemFile& other) noexcept { SwapContents(other); }
 };
 
 // The four review counters of a card. Written only in the clipboard form, as

@@ -3,6 +3,7 @@
 #include "cards/versionarchive.h"
 #include "cards/vword.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(CVWordList, CObList)
@@ -54,8 +55,7 @@ void CVWordList::AddTailList(const CObList& other)
 POSITION CVWordList::GetNodeAt(int number) const
 {
     if (!m_bIndexValid || m_indexChanges != m_nChanges) {
-        m_index.clear();
-        m_index.reserve(size_t(GetCount()));
+        dropIndex();
         for (POSITION p = GetHeadPosition(); p; p = p->pNext)
             m_index.push_back(p);
         m_bIndexValid = true;
@@ -63,7 +63,80 @@ POSITION CVWordList::GetNodeAt(int number) const
     }
     if (number < 0 || size_t(number) >= m_index.size())
         return nullptr;
-    return m_index[size_t(number)];
+    m_lastNumber = size_t(number);
+    m_lastNode = m_index[m_lastNumber];
+    return m_lastNode;
+}
+
+void CVWordList::dropIndex() const
+{
+    m_index.clear();
+    m_bIndexValid = false;
+    m_lastNode = nullptr;
+}
+
+size_t CVWordList::numberOf(POSITION node) const
+{
+    if (m_index.empty())
+        return 0;
+    if (node == m_index.front())
+        return 0;
+    if (node == m_index.back())
+        return m_index.size() - 1;
+    if (node == m_lastNode)
+        return m_lastNumber;
+    return size_t(std::find(m_index.begin(), m_index.end(), node) - m_index.begin());
+}
+
+void CVWordList::NodeInserted(POSITION node)
+{
+    if (!indexInStep()) {
+        dropIndex();
+        return;
+    }
+    try {
+        // The node before which it went in was in the index already.
+        const size_t at = node->pNext ? numberOf(node->pNext) : m_index.size();
+        if (node->pNext && at >= m_index.size()) {
+            dropIndex();
+            return;
+        }
+        m_index.insert(m_index.begin() + qsizetype(at), node);
+        m_lastNode = node;
+        m_lastNumber = at;
+        m_indexChanges = m_nChanges;
+    } catch (...) {
+        dropIndex(); // rebuilt on the next lookup
+    }
+}
+
+void CVWordList::NodeRemoved(POSITION node)
+{
+    if (!indexInStep()) {
+        dropIndex();
+        return;
+    }
+    const size_t at = numberOf(node);
+    if (at >= m_index.size()) {
+        dropIndex();
+        return;
+    }
+    m_index.erase(m_index.begin() + qsizetype(at));
+    if (m_lastNode == node) {
+        m_lastNode = at < m_index.size() ? m_index[at] : nullptr;
+        m_lastNumber = at;
+    } else if (m_lastNode && m_lastNumber > at) {
+        --m_lastNumber;
+    }
+    m_indexChanges = m_nChanges;
+}
+
+void CVWordList::AllNodesRemoved()
+{
+    dropIndex();
+    m_index.shrink_to_fit();
+    m_bIndexValid = true;
+    m_indexChanges = m_nChanges;
 }
 
 void CVWordList::SerializeWithBox(CVersionArchive& ar, const CRuntimeClass* elementClass, BoxListContext* box)

@@ -3,6 +3,7 @@
 #include "platform/oblist.h"
 
 #include <QString>
+#include <deque>
 #include <vector>
 
 class CArchive;
@@ -27,8 +28,10 @@ protected:
 };
 
 // An ordered list of cards with numbered access. The list does not own its
-// cards. Numbered access goes through an index of the nodes, rebuilt on the
-// next lookup after any change of the list.
+// cards. Numbered access goes through an index of the nodes, built on the first
+// lookup and then kept in step with every insertion and removal: adding or
+// removing at either end costs the same however long the list is, in the middle
+// it moves the shorter part of the index.
 class CVWordList : public CObList {
     DECLARE_DYNAMIC(CVWordList)
 public:
@@ -43,9 +46,11 @@ public:
     void AddTailList(const CObList& other);
     // The node at 0-based `number`, or null.
     POSITION GetNodeAt(int number) const;
-    // Marks the index out of date. Insertions and removals through the list do
-    // that themselves; callers that reorder nodes otherwise call it.
-    void InvalidateIndex() { m_bIndexValid = false; }
+    // The documents call this after every change of their list. The index
+    // follows every insertion and removal as it happens, and a sort or swap
+    // moves elements between nodes, not the nodes: the index stays right, and
+    // nothing has to be rebuilt.
+    void InvalidateIndex() {}
 
     // The list record:
     //  - with a box: the box's deck table is emptied; then the box's own path as
@@ -58,10 +63,26 @@ public:
     // load, the elements read before stay in the list.
     virtual void SerializeWithBox(CVersionArchive& ar, const CRuntimeClass* elementClass, BoxListContext* box);
 
+protected:
+    void NodeInserted(POSITION node) override;
+    void NodeRemoved(POSITION node) override;
+    void AllNodesRemoved() override;
+
 private:
-    mutable std::vector<POSITION> m_index;
+    bool indexInStep() const { return m_bIndexValid && m_indexChanges + 1 == m_nChanges; }
+    // The number of a node in the index; the index's size when it is not there.
+    size_t numberOf(POSITION node) const;
+    void dropIndex() const;
+
+    // m_index[i] is the node at number i while m_bIndexValid is set and
+    // m_indexChanges equals the list's change counter.
+    mutable std::deque<POSITION> m_index;
     mutable bool m_bIndexValid = false;
     mutable quint64 m_indexChanges = 0;
+    // The node of the last lookup and its number: a lookup followed by an
+    // insertion or removal there finds its place without a search.
+    mutable POSITION m_lastNode = nullptr;
+    mutable size_t m_lastNumber = 0;
 };
 
 // The deck's card list of VokVWord cards. Its record is a 16-bit count and each

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <utility>
 
 namespace {
 int saveFileErrno(const QSaveFile& f)
@@ -243,6 +244,20 @@ void CMemFile::SetData(const QByteArray& data)
     m_buffer = data;
     m_length = quint64(data.size());
     m_pos = 0;
+}
+
+void CMemFile::AdoptBuffer(QByteArray&& bytes)
+{
+    m_buffer = std::move(bytes);
+    m_length = quint64(m_buffer.size());
+    m_pos = 0;
+}
+
+void CMemFile::SwapContents(CMemFile& other) noexcept
+{
+    m_buffer.swap(other.m_buffer);
+    std::swap(m_length, other.m_length);
+    std::swap(m_pos, other.m_pos);
 }
 
 void CMemFile::GrowFile(quint64 newLength)

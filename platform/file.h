@@ -98,10 +98,17 @@ public:
     // length or clearing anything: for a file about to be written that long.
     void Reserve(quint64 length) { GrowFile(length); }
     quint64 GetBufferSize() const { return quint64(m_buffer.size()); }
+    // The bytes allocated for the buffer (at least its size).
+    quint64 GetBufferCapacity() const { return quint64(m_buffer.capacity()); }
     quint32 GetGrowBytes() const { return m_growBytes; }
 
 protected:
     void GrowFile(quint64 newLength);
+    // Takes `bytes` as the whole buffer, exactly as allocated, and as the
+    // file's contents; the position goes to 0.
+    void AdoptBuffer(QByteArray&& bytes);
+    // Exchanges buffer, length and position with `other`.
+    void SwapContents(CMemFile& other) noexcept;
 
     QByteArray m_buffer;
     quint64 m_length = 0;

@@ -3,7 +3,14 @@
 
 IMPLEMENT_DYNAMIC(CObList, CObject)
 
-CObList::~CObList() { RemoveAll(); }
+CObList::~CObList()
+{
+    for (CObListNode* n = m_pHead; n;) {
+        CObListNode* next = n->pNext;
+        delete n;
+        n = next;
+    }
+}
 
 CObject* CObList::GetNext(POSITION& pos)
 {
@@ -45,6 +52,7 @@ POSITION CObList::InsertBefore(POSITION pos, CObject* element)
     }
     ++m_nCount;
     ++m_nChanges;
+    NodeInserted(n);
     return n;
 }
 
@@ -67,6 +75,7 @@ POSITION CObList::InsertAfter(POSITION pos, CObject* element)
     }
     ++m_nCount;
     ++m_nChanges;
+    NodeInserted(n);
     return n;
 }
 
@@ -82,9 +91,10 @@ void CObList::RemoveAt(POSITION pos)
         pos->pNext->pPrev = pos->pPrev;
     else
         m_pTail = pos->pPrev;
-    delete pos;
     --m_nCount;
     ++m_nChanges;
+    NodeRemoved(pos);
+    delete pos;
 }
 
 CObject* CObList::RemoveHead()
@@ -111,6 +121,7 @@ void CObList::RemoveAll()
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
     ++m_nChanges;
+    AllNodesRemoved();
 }
 
 POSITION CObList::Find(const CObject* element, POSITION startAfter) const

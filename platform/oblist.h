@@ -82,6 +82,14 @@ public:
     const_iterator end() const { return const_iterator(nullptr); }
 
 protected:
+    // Told of every change of the nodes, after the list is relinked and the
+    // count and change counter are updated, so a derived list can keep a view
+    // of its nodes in step. A removed node is still allocated during the call.
+    // The list's own destructor calls none of them.
+    virtual void NodeInserted(POSITION) {}
+    virtual void NodeRemoved(POSITION) {}
+    virtual void AllNodesRemoved() {}
+
     // Counts every insertion and removal, so cached views of the list can tell
     // when they are out of date.
     quint64 m_nChanges = 0;

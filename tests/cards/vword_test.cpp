@@ -113,6 +113,38 @@ TEST_F(CardRecord, ReadsEveryVersion)
     }
 }
 
+// A deck holds thousands of sides of a few hundred bytes: a side read from a
+// record takes no more memory than its bytes, and grows in steps when written.
+TEST(CardRecordRead, SidesHoldExactlyTheirBytesAndStillTakeWrites)
+{
+    auto card = readCard(cardRecord(24), 24);
+    CRtfMemFile& front = card->GetRtf(0);
+    const quint64 n = quint64(kRtf.size());
+    EXPECT_EQ(front.GetBufferSize(), n);
+    EXPECT_EQ(front.GetBufferCapacity(), n);
+    EXPECT_EQ(card->GetRtf(1).GetBufferCapacity(), 0u);
+    EXPECT_EQ(card->GetText(0).capacity(), card->GetText(0).size());
+
+    // Overwriting in place, then writing past the end: the buffer grows by a
+    // whole step.
+    front.Write("{\\RTF1", 6);
+    front.SeekToEnd();
+    front.Write(" Baum", 5);
+    EXPECT_EQ(front.Data(), QByteArray("{\\RTF1 Haus} Baum"));
+    EXPECT_EQ(front.GetBufferSize(), n + CRtfMemFile::kGrowBytes);
+    front.SetLength(2);
+    EXPECT_EQ(card->GetRtf(0).Data(), QByteArray("{\\"));
+
+    // An empty side read over one that had bytes keeps nothing of them.
+    const QByteArray again = cardRecord(24);
+    card->GetRtf(1).Write("old", 3);
+    Load(again, 24, [&](CVersionArchive& ar) { card->Serialize(ar); });
+    EXPECT_EQ(card->GetRtf(0).Data(), kRtf);
+    EXPECT_EQ(card->GetRtf(0).GetBufferCapacity(), n);
+    EXPECT_EQ(card->GetRtf(1).GetLength(), 0u);
+    EXPECT_EQ(card->GetRtf(1).GetBufferCapacity(), 0u);
+}
+
 TEST(CardRecordWrite, CurrentFormBytesAndCountersAsLow16Bits)
 {
     VokVWord card;

@@ -142,6 +142,113 @@ TEST(CardList, NumberedAccessFollowsChanges)
     EXPECT_EQ(l.Names(), "z b a c d");
 }
 
+namespace {
+
+// Every number of the list gives the node a walk from the head finds, holding
+// the element the model has there.
+void expectIndexMatches(const CVWordList& list, const std::vector<CObject*>& model, const char* what)
+{
+    ASSERT_EQ(list.GetCount(), qsizetype(model.size())) << what;
+    POSITION walk = list.GetHeadPosition();
+    for (size_t i = 0; i < model.size(); ++i, walk = walk->pNext) {
+        const POSITION p = list.GetNodeAt(int(i));
+        ASSERT_EQ(p, walk) << what << " at " << i;
+        ASSERT_EQ(CObList::GetAt(p), model[i]) << what << " at " << i;
+    }
+    EXPECT_EQ(list.GetNodeAt(int(model.size())), nullptr) << what;
+}
+
+} // namespace
+
+// The index is kept in step with the list instead of being rebuilt: insertions
+// and removals at the ends, in the middle, next to the last lookup and far from
+// it, by positions from lookups and from walks.
+TEST(CardList, IndexStaysInStepWithInsertionsAndRemovals)
+{
+    // op: 'b' insert before the node at n, 'a' after it, 'h' add head, 't' add
+    // tail, 'r' remove the node at n, 'w' remove the node a walk from the
+    // head reaches at n, 'H' remove head, 'T' remove tail, 'x' remove all.
+    struct Op {
+        char op;
+        int n;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Op> ops;
+    };
+    const Case cases[] = {
+        {"front inserts", {{'b', 0}, {'b', 0}, {'b', 0}, {'h', 0}}},
+        {"tail inserts", {{'t', 0}, {'a', 4}, {'t', 0}, {'a', 0}}},
+        {"middle", {{'b', 2}, {'a', 2}, {'r', 3}, {'b', 3}, {'w', 1}}},
+        {"ends removed", {{'H', 0}, {'T', 0}, {'r', 0}, {'r', 1}, {'w', 0}}},
+        {"down to empty and back", {{'x', 0}, {'t', 0}, {'h', 0}, {'b', 1}, {'r', 0}, {'r', 0}, {'r', 0}, {'t', 0}}},
+    };
+    std::vector<std::unique_ptr<Item>> items;
+    auto fresh = [&] {
+        items.push_back(std::make_unique<Item>(char('a' + items.size() * 7 % 26), QString::number(items.size())));
+        return items.back().get();
+    };
+    for (const Case& c : cases) {
+        CVWordList list;
+        std::vector<CObject*> model;
+        for (int i = 0; i < 5; ++i) {
+            model.push_back(fresh());
+            list.AddTail(model.back());
+        }
+        expectIndexMatches(list, model, c.what);
+        for (const Op& o : c.ops) {
+            CObject* e = fresh();
+            switch (o.op) {
+            case 'b': list.InsertBefore(list.GetNodeAt(o.n), e); model.insert(model.begin() + o.n, e); break;
+            case 'a': list.InsertAfter(list.GetNodeAt(o.n), e); model.insert(model.begin() + o.n + 1, e); break;
+            case 'h': list.AddHead(e); model.insert(model.begin(), e); break;
+            case 't': list.AddTail(e); model.push_back(e); break;
+            case 'r': list.RemoveAt(list.GetNodeAt(o.n)); model.erase(model.begin() + o.n); break;
+            case 'w': list.RemoveAt(list.FindIndex(o.n)); model.erase(model.begin() + o.n); break;
+            case 'H': list.RemoveHead(); model.erase(model.begin()); break;
+            case 'T': list.RemoveTail(); model.pop_back(); break;
+            case 'x': list.RemoveAll(); model.clear(); break;
+            }
+            expectIndexMatches(list, model, c.what);
+        }
+    }
+
+    // A long random run, with lookups only now and then, so some changes meet
+    // an index in step and others one to be built.
+    QRandomGenerator rng(11);
+    CVWordList list;
+    std::vector<CObject*> model;
+    for (int step = 0; step < 3000; ++step) {
+        const int size = int(model.size());
+        const int at = size ? int(rng.bounded(size)) : 0;
+        const int kind = int(rng.bounded(size < 50 ? 4 : 6));
+        if (kind <= 1 || size == 0) {
+            CObject* e = fresh();
+            const POSITION p = rng.bounded(2) ? list.GetNodeAt(at) : list.FindIndex(at);
+            list.InsertBefore(p, e);
+            model.insert(size ? model.begin() + at : model.begin(), e);
+        } else if (kind <= 3) {
+            CObject* e = fresh();
+            list.InsertAfter(list.GetNodeAt(at), e);
+            model.insert(model.begin() + at + 1, e);
+        } else {
+            list.RemoveAt(rng.bounded(2) ? list.GetNodeAt(at) : list.FindIndex(at));
+            model.erase(model.begin() + at);
+        }
+        if (step % 97 == 0)
+            expectIndexMatches(list, model, "random run");
+        ASSERT_EQ(CObList::GetAt(list.GetNodeAt(int(model.size()) - 1)), model.empty() ? nullptr : model.back());
+    }
+    expectIndexMatches(list, model, "random run");
+
+    // A sort moves elements, not nodes: numbered access gives the sorted order.
+    QuickSortList(kItemSort, list.GetHeadPosition(), list.GetTailPosition());
+    std::vector<CObject*> walked;
+    for (CObject* o : list)
+        walked.push_back(o);
+    expectIndexMatches(list, walked, "after sorting");
+}
+
 TEST(ObjectLists, FindAndGetNextOfKind)
 {
     VokVWord card1, card2;
