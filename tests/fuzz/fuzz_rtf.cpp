@@ -97,11 +97,12 @@ const QList<QByteArray> kDictionary = {
     "89504e470d0a1a0a", "28000000", "{\\stylesheet", "{\\info", "\\~", "\\-", "\\_", "\\{", "\\}", "\\\\",
 };
 
-// The text without the control characters that the writer leaves out (the
-// plain-text reader keeps them; RTF has no form for them).
+// The text without what the writer leaves out: control characters (the
+// plain-text reader keeps them; RTF has no form for them) and object marks
+// (U+FFFC), which the writer writes only for the pictures they stand for.
 QString Comparable(QString text)
 {
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+    text.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0xFFFC; });
     return text;
 }
 
