@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -21,7 +22,28 @@ quint32 Get32(const QByteArray& b, int at)
 constexpr int kMinVisibleWidth = 50;
 constexpr int kMinVisibleHeight = 20;
 
+qint32 Saturated(qint64 v)
+{
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
 } // namespace
+
+RECT RECT::FromQRect(const QRect& r)
+{
+    // QRect keeps inclusive edges; its width() could overflow for extreme ones.
+    return {r.left(), r.top(), Saturated(qint64(r.right()) + 1), Saturated(qint64(r.bottom()) + 1)};
+}
+
+QRect RECT::ToQRect() const
+{
+    const auto edge = [](qint32 v) { return std::clamp(v, -kMaxCoordinate, kMaxCoordinate); };
+    const int l = edge(left);
+    const int t = edge(top);
+    const int r = std::max(l, edge(right));
+    const int b = std::max(t, edge(bottom));
+    return QRect(l, t, r - l, b - t);
+}
 
 QByteArray RECT::ToBytes() const
 {
@@ -81,11 +103,14 @@ bool IsHiddenOrMinimized(quint32 showCmd)
     }
 }
 
-QRect FitRectIntoArea(const QRect& rect, const QRect& area)
+QRect FitRectIntoArea(const QRect& given, const QRect& area)
 {
     if (area.isEmpty())
-        return rect;
-    if (!rect.isEmpty()) {
+        return given;
+    // Limited as a stored rectangle is, so that the sums below cannot overflow.
+    const QRect rect = RECT::FromQRect(given).ToQRect();
+    const bool fitsArea = rect.width() <= area.width() && rect.height() <= area.height();
+    if (!rect.isEmpty() && fitsArea) {
         const QRect seen = rect.intersected(area);
         const bool topInside = rect.top() >= area.top() && rect.top() <= area.bottom() - kMinVisibleHeight;
         if (topInside && seen.width() >= std::min(kMinVisibleWidth, rect.width()))

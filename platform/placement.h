@@ -31,13 +31,19 @@ struct POINT {
 
 // A rectangle with exclusive right and bottom edges.
 struct RECT {
+    // Edges beyond this distance from the origin are taken as lying at it when a
+    // rectangle becomes a QRect, so that no width, height or edge sum overflows.
+    static constexpr qint32 kMaxCoordinate = 1 << 24;
+
     qint32 left = 0;
     qint32 top = 0;
     qint32 right = 0;
     qint32 bottom = 0;
 
-    static RECT FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
+    static RECT FromQRect(const QRect& r);
+    // Edges limited to +-kMaxCoordinate; a right or bottom edge before the left or
+    // top one gives an empty rectangle at the top-left corner.
+    QRect ToQRect() const;
     // The 16 bytes as they stand in files.
     QByteArray ToBytes() const;
     // Nothing when the bytes are not exactly 16.
@@ -63,6 +69,9 @@ struct WINDOWPLACEMENT {
 // True for the show states that leave a window hidden or minimized.
 bool IsHiddenOrMinimized(quint32 showCmd);
 
-// Moves and shrinks `rect` to lie inside `area` when it is empty or does not
-// overlap `area`; otherwise returns it unchanged.
+// The rectangle a window gets inside `area` (a screen's available space, or a
+// parent's client rectangle) for a stored `rect`: a rectangle wider or higher than
+// the area is shrunk to it, and one that is empty or that shows too little of its
+// top inside the area is moved into it (an empty one gets half the area's size).
+// Any other rectangle stays as it is. An empty area leaves the rectangle unchanged.
 QRect FitRectIntoArea(const QRect& rect, const QRect& area);

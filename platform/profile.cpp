@@ -20,8 +20,10 @@ bool IsQuote(QChar c)
 QString DecodeText(QByteArrayView bytes)
 {
     // The byte-order mark goes first, so that a Windows-1252 byte further on does
-    // not turn the mark into text in front of the first line.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // not turn the mark into text in front of the first line. A file that an
+    // editor gave several marks loses them all: none of them is text, and a mark
+    // left in front of the first section would hide it.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);

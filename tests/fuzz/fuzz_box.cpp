@@ -2,13 +2,7 @@
 // folder that holds one deck. A damaged file must end in a reported load
 // error, never in a crash, a hang or a huge allocation; a box that did load
 // must save, and what it saves must load again to the same entries.
-//
-// Build and run (clang, with the libraries instrumented too):
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-//       -DKADRIX_FUZZ=ON -DKADRIX_SANITIZE=ON -DKADRIX_TESTS=OFF \
-//       -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-//   cmake --build build-fuzz --target fuzz_box
-//   mkdir -p fuzz-box && ./build-fuzz/fuzz_box -max_total_time=600 -rss_limit_mb=2048 fuzz-box
+// Build and run: see tests/fuzz/run.sh and the README.
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
 #include "cards/versionarchive.h"
@@ -18,8 +12,9 @@
 #include "platform/file.h"
 #include "platform/message.h"
 #include "shell/paths.h"
+#include "tests/cards/box_fixture.h"
+#include "tests/fuzz/fuzz_common.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -30,13 +25,40 @@ namespace {
 
 QString g_folder;
 
-QString Write(const QString& name, const QByteArray& bytes)
+// The deck fixture's cards as box entries name them.
+deckfix::Card FixtureCard(int i)
 {
-    const QString path = QDir(g_folder).filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
+    deckfix::Card c;
+    c.created = 0x5F000000 + quint32(i);
+    c.data1 = 0x1000 + quint32(i);
+    c.data2 = c.data3 = 0;
+    c.data4 = QByteArray(8, '\0');
+    c.second = 0;
+    return c;
+}
+
+kxfuzz::Seeds MakeSeeds()
+{
+    QList<boxfix::Entry> entries;
+    for (int i = 0; i < 3; ++i) {
+        boxfix::Entry e;
+        e.kind = i == 0 ? 1 : 0;
+        e.deck = QStringLiteral("d.vok");
+        e.card = FixtureCard(i);
+        e.stamp = 0x60000000 + quint32(i);
+        entries.append(e);
+    }
+    QList<boxfix::Entry> old = entries;
+    for (boxfix::Entry& e : old)
+        e.kind = 1;
+    kxfuzz::Seeds seeds;
+    seeds.append({QStringLiteral("v24"), boxfix::BoxFile(24, QStringLiteral("input.b1"), entries)});
+    seeds.append({QStringLiteral("v16"), boxfix::BoxFile(16, QStringLiteral("input.b1"), entries)});
+    seeds.append({QStringLiteral("v12"), boxfix::BoxFile(12, {}, old)});
+    seeds.append({QStringLiteral("v9"), boxfix::BoxFile(9, {}, old)});
+    seeds.append({QStringLiteral("v8"), boxfix::BoxFile(8, {}, old)});
+    seeds.append({QStringLiteral("empty"), boxfix::BoxFile(24, QStringLiteral("input.b1"), {})});
+    return seeds;
 }
 
 CBoxDoc* Load(const QString& path)
@@ -53,15 +75,9 @@ CBoxDoc* Load(const QString& path)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qtArgc = 1;
-    static char name[] = "fuzz_box";
-    static char* qtArgv[] = {name, nullptr};
-    static QApplication app(qtArgc, qtArgv);
-    SetMessageSink([](const MessageRecord& m) { return DefaultAnswer(m.type); });
-    g_folder = QDir::temp().filePath(QStringLiteral("kadrix-fuzz-box"));
-    QDir().mkpath(g_folder);
-    SetWorkingDirectory(g_folder);
+    kxfuzz::Init(argc, argv, "fuzz_box", kxfuzz::App::Widgets, MakeSeeds);
+    g_folder = kxfuzz::TempFolder();
+    kxfuzz::SetWorkingDirectoryOnly(g_folder);
     // A missing deck has its links removed; nothing is searched for.
     GetDocPool().SetMissingFileQuestion([](const QString&) { return int(IDCANCEL); });
     GetDocPool().SetFileChooser([](const FileRequest&) { return QString(); });
@@ -85,8 +101,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CDocPool& pool = GetDocPool();
-    const QString path = Write(QStringLiteral("input.b1"),
-                               QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString path = kxfuzz::WriteFile(QDir(g_folder).filePath(QStringLiteral("input.b1")),
+                                           kxfuzz::ToBytes(data, size));
     if (CBoxDoc* box = Load(path)) {
         const qsizetype entries = box->GetCardList()->GetCount();
         const QString again = QDir(g_folder).filePath(QStringLiteral("again.b1"));
@@ -94,11 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (CVokDoc* deck : pool.Decks())
             deck->SetModifiedFlag(false);
         if (!box->OnSaveDocument(again))
-            std::abort(); // a loaded box must save
+            kxfuzz::Fail("a loaded box must save");
         pool.DeleteAllDocuments();
         CBoxDoc* reread = Load(again);
         if (!reread || reread->GetCardList()->GetCount() != entries)
-            std::abort(); // and what it saved must load again
+            kxfuzz::Fail("what a box saved must load again with the same entries");
     }
     pool.DeleteAllDocuments();
     return 0;

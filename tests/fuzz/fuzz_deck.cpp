@@ -2,23 +2,18 @@
 // file must end in an archive, file or memory exception, never in a crash, a
 // hang or a huge allocation; a deck that did load must save, and what it saves
 // must load again.
-//
-// Build and run (clang, with the libraries instrumented too):
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-//       -DKADRIX_FUZZ=ON -DKADRIX_SANITIZE=ON -DKADRIX_TESTS=OFF \
-//       -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-//   cmake --build build-fuzz --target fuzz_deck
-//   mkdir -p fuzz-corpus && ./build-fuzz/fuzz_deck -max_total_time=600 -rss_limit_mb=2048 fuzz-corpus
+// Build and run: see tests/fuzz/run.sh and the README.
 #include "cards/versionarchive.h"
 #include "cards/vokdoc.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/message.h"
 #include "shell/appsettings.h"
+#include "tests/cards/deck_fixture.h"
+#include "tests/fuzz/fuzz_common.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -43,6 +38,24 @@ std::unique_ptr<CVokDoc> ReadDeck(const QByteArray& bytes)
     return doc;
 }
 
+kxfuzz::Seeds MakeSeeds()
+{
+    kxfuzz::Seeds seeds;
+    for (int version : {24, 22, 21, 18, 17, 15, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 1, 0}) {
+        deckfix::Deck d;
+        d.version = version;
+        d.cards = deckfix::TwoCards();
+        d.keys[0] = deckfix::SomeKeys(QStringLiteral("\u00E4"));
+        d.keys[1] = deckfix::SomeKeys(QStringLiteral("\u00E9"));
+        d.path = QStringLiteral("deck.vok");
+        seeds.append({QStringLiteral("v%1").arg(version), deckfix::Build(d)});
+    }
+    deckfix::Deck bare;
+    bare.hasKeys[0] = bare.hasKeys[1] = false;
+    seeds.append({QStringLiteral("v24-no-keys-no-cards"), deckfix::Build(bare)});
+    return seeds;
+}
+
 QByteArray WriteDeck(CVokDoc& doc)
 {
     CMemFile file;
@@ -56,25 +69,21 @@ QByteArray WriteDeck(CVokDoc& doc)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qtArgc = 1;
-    static char name[] = "fuzz_deck";
-    static char* qtArgv[] = {name, nullptr};
-    static QGuiApplication app(qtArgc, qtArgv); // fonts for the rich text made from plain text
-    SetMessageSink([](const MessageRecord& m) { return DefaultAnswer(m.type); });
-    g_deckPath = QDir::temp().filePath(QStringLiteral("kadrix-fuzz/deck.vok"));
+    // A GUI application: fonts for the rich text made from plain text.
+    kxfuzz::Init(argc, argv, "fuzz_deck", kxfuzz::App::Gui, MakeSeeds);
+    g_deckPath = kxfuzz::TempPath(QStringLiteral("deck.vok"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     {
-        std::unique_ptr<CVokDoc> doc = ReadDeck(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        std::unique_ptr<CVokDoc> doc = ReadDeck(kxfuzz::ToBytes(data, size));
         if (doc) {
             const QByteArray saved = WriteDeck(*doc);
             doc.reset();
             if (!ReadDeck(saved))
-                std::abort(); // a saved deck must always load again
+                kxfuzz::Fail("a saved deck must always load again");
         }
     }
     // The key sets read inline went to the key-set cache: start every input

@@ -2,18 +2,16 @@
 // file in a folder that holds a pool and one box. A damaged file must end in
 // the project's load message, never in a crash, a hang or a huge allocation.
 // Nothing is saved: a fuzzed project names arbitrary paths.
-//
-// Build and run: as fuzz_box.cpp, with the target fuzz_project:
-//   cmake --build build-fuzz --target fuzz_project
-//   mkdir -p fuzz-project && ./build-fuzz/fuzz_project -max_total_time=600 -rss_limit_mb=2048 fuzz-project
+// Build and run: see tests/fuzz/run.sh and the README.
 #include "cards/box.h"
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
 #include "platform/message.h"
 #include "shell/appsettings.h"
 #include "shell/paths.h"
+#include "tests/cards/box_fixture.h"
+#include "tests/fuzz/fuzz_common.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -24,19 +22,31 @@ namespace {
 
 QString g_folder;
 
+kxfuzz::Seeds MakeSeeds()
+{
+    kxfuzz::Seeds seeds;
+    for (int version : {24, 16, 15, 13, 12, 0}) {
+        boxfix::Project p;
+        p.version = version;
+        p.path = QStringLiteral("input.bsy");
+        p.boxes = {QStringLiteral("p.bar"), QStringLiteral("p.b1")};
+        p.intervals = version == 12 ? QList<qint32>{0} : QList<qint32>{0, 0};
+        seeds.append({QStringLiteral("v%1").arg(version), boxfix::ProjectFile(p)});
+    }
+    boxfix::Project ended;
+    ended.boxes = {QStringLiteral("p.bar")};
+    ended.secondVersion = false;
+    seeds.append({QStringLiteral("ends-after-boxes"), boxfix::ProjectFile(ended)});
+    return seeds;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qtArgc = 1;
-    static char name[] = "fuzz_project";
-    static char* qtArgv[] = {name, nullptr};
-    static QApplication app(qtArgc, qtArgv);
-    SetMessageSink([](const MessageRecord& m) { return DefaultAnswer(m.type); });
-    g_folder = QDir::temp().filePath(QStringLiteral("kadrix-fuzz-project"));
-    QDir().mkpath(g_folder);
-    SetWorkingDirectory(g_folder);
+    kxfuzz::Init(argc, argv, "fuzz_project", kxfuzz::App::Widgets, MakeSeeds);
+    g_folder = kxfuzz::TempFolder();
+    kxfuzz::SetWorkingDirectoryOnly(g_folder);
     GetDocPool().SetMissingFileQuestion([](const QString&) { return int(IDCANCEL); });
     GetDocPool().SetFileChooser([](const FileRequest&) { return QString(); });
     // An empty pool and box 1 the inputs can name ("p.bar", "p.b1").
@@ -51,12 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = QDir(g_folder).filePath(QStringLiteral("input.bsy"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    kxfuzz::WriteFile(path, kxfuzz::ToBytes(data, size));
     auto project = std::make_unique<CBox>();
     GetDocPool().SetCurrentProject(project.get());
     try {

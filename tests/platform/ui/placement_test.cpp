@@ -35,6 +35,14 @@ TEST(WindowPlacement, HiddenOrMinimizedOpensNormalAndOffScreenComesBack)
     EXPECT_TRUE(area.contains(read.rcNormalPosition.ToQRect())) << read.rcNormalPosition.left;
     EXPECT_EQ(read.rcNormalPosition.ToQRect().size(), QSize(200, 150));
 
+    // A stored window far larger than the screen gets the screen's available size,
+    // so no huge backing store is asked for.
+    QWidget big;
+    WINDOWPLACEMENT bp;
+    bp.rcNormalPosition = RECT::FromQRect(QRect(area.topLeft(), QSize(60000, 30000)));
+    ApplyWindowPlacement(big, bp);
+    EXPECT_EQ(big.geometry(), area);
+
     // A child window is kept inside its parent.
     QWidget parent;
     parent.resize(400, 300);
