@@ -43,12 +43,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = kxfuzz::ToBytes(data, size);
-    // Known: reading drops two byte-order marks at the start, so a third one
-    // stays in the first line and is lost at the next save (ProfileFindings in
-    // tests/platform); such inputs would stop every run.
-    const QByteArray bom("\xEF\xBB\xBF");
-    if (input.startsWith(bom + bom + bom))
-        return 0;
     CIniFile ini;
     ini.FromText(input);
     const QStringList sections = ini.Sections();
