@@ -23,8 +23,8 @@ export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# Per-target limits. The settings loader reads each key with a look-up through
-# the whole file, so its inputs are capped in length.
+# Per-target limits. Each settings input runs the whole record's load and save
+# (hundreds of keys), so its inputs are capped in length to keep the run fast.
 flags() {
   case $1 in
     fuzz_settings) echo "-max_len=4096 -timeout=30" ;;
