@@ -45,7 +45,7 @@ QFont fontFromLogFont(const LOGFONT& lf, const QFont& base)
     if (!face.isEmpty())
         font.setFamilies({face});
     if (lf.lfWeight > 0)
-        font.setWeight(QFont::Weight(qBound(1, int(lf.lfWeight) / 10, 1000)));
+        font.setWeight(QFont::Weight(qBound(1, int(lf.lfWeight), 1000)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
