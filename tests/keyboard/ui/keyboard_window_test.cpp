@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
@@ -531,4 +533,19 @@ TEST(MainKeyboard, ItsPositionSurvivesARestartThroughTheSettingsFile)
         EXPECT_EQ(frame.pos(), placed);
     }
     SetProfileName(previousProfile);
+}
+
+TEST(KeyboardMenu, TheMainFramesStatusLineShowsThePromptOfTheHighlightedItem)
+{
+    QMainWindow main;
+    main.statusBar();
+    CKeyMiniFrameWnd frame;
+    ASSERT_TRUE(frame.Create(&main, LoadString(IDS_KEYBOARD_TITLE), IDD_KEYBOARD, 10, 10));
+    QMenu* menu = frame.GetKeyboard()->MakeContextMenu(frame.GetKeyboard(), 0);
+    Q_EMIT menu->hovered(menuAction(menu, ID_KEYBOARD_WIDTH));
+    EXPECT_EQ(main.statusBar()->currentMessage(),
+              QStringLiteral("Set number of virtual keys per row and whether window position shall be remembered or not"));
+    Q_EMIT menu->hovered(menuAction(menu, ID_KEYSET_SAVE_AS));
+    EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Save the virtual key set as a separate file"));
+    delete menu;
 }
