@@ -85,6 +85,7 @@ CVokDoc::CVokDoc()
 
 CVokDoc::~CVokDoc()
 {
+    GetWindowServices().DeckClosing(this);
     ClearObList(m_cards, true);
     ReleaseKeySets();
     m_idMap.clear();
@@ -307,7 +308,10 @@ void CVokDoc::ActivateKeyboardLayout(int side)
 
 void CVokDoc::deleteKeySet(int side)
 {
-    if (m_bOwnsKeys[side])
+    const int other = 1 - side;
+    if (m_bOwnsKeys[side] && m_pKeys[side] && m_pKeys[other] == m_pKeys[side])
+        m_bOwnsKeys[other] = true; // the other side still shows it and keeps it
+    else if (m_bOwnsKeys[side])
         deleteKeys(m_pKeys[side]);
     m_pKeys[side] = nullptr;
     m_bOwnsKeys[side] = false;

@@ -16,6 +16,9 @@
 class CChecker;
 class CDocument;
 class CKadroDoc;
+class CKeyboard;
+class CKeyStorage;
+class KeyContent;
 
 // What a file dialog asks for.
 struct FileRequest {
@@ -102,6 +105,8 @@ public:
     virtual int AskMissingFile(const QString& message) { return IDCANCEL; }
     // A file-open dialog; "" when cancelled.
     virtual QString ChooseFile(const FileRequest& request) { return {}; }
+    // A file-save dialog that asks before replacing a file; "" when cancelled.
+    virtual QString ChooseSaveFile(const FileRequest& request) { return {}; }
     // IDOK, kDuplicateDontDelete or IDCANCEL; may set the question's doNotAsk.
     virtual int AskDuplicate(DuplicateQuestion& question) { return IDCANCEL; }
     // The sound file dialog; on Ok `chosen` holds the full path.
@@ -124,6 +129,19 @@ public:
     virtual QString ChoosePictureFile() { return {}; }
     // Object properties: the new scale in percent (10 to 500), -1 when cancelled.
     virtual int AskPictureScale(int current) { return -1; }
+
+    // ---- the virtual keyboard
+    // The main frame's keyboard, which the panes attach to themselves; null while
+    // there is none.
+    virtual CKeyboard* MainKeyboard() { return nullptr; }
+    // A deck is going away: every keyboard attached to it lets go of it.
+    virtual void DeckClosing(CDocument* deck) {}
+    // The key-properties dialog on a key of the set (a copy, or a new key): true
+    // for OK, and the key then holds what the user set.
+    virtual bool EditKey(CKeyStorage* keys, KeyContent& key) { return false; }
+    // The keyboard-width dialog with the keys per row and whether keyboard
+    // positions are remembered: true for OK, and both then hold the user's choice.
+    virtual bool AskKeyboardWidth(int& keysPerRow, bool& storePositions) { return false; }
 };
 
 // The services installed, or the null ones.

@@ -2,6 +2,8 @@
 
 #include "cards/ui/filedialogs.h"
 #include "cards/ui/projectdialogs.h"
+#include "keyboard/ui/keychildwnd.h"
+#include "keyboard/ui/keyminiframewnd.h"
 #include "platform/document.h"
 #include "richedit/ui/picturedialogs.h"
 
@@ -22,6 +24,19 @@ int CAppWindowServices::AskMissingFile(const QString& message)
 QString CAppWindowServices::ChooseFile(const FileRequest& request)
 {
     return RunFileDialog(request);
+}
+
+QString CAppWindowServices::ChooseSaveFile(const FileRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, QtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(request.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 int CAppWindowServices::AskDuplicate(DuplicateQuestion& question)
@@ -47,4 +62,15 @@ QString CAppWindowServices::ChoosePictureFile()
 int CAppWindowServices::AskPictureScale(int current)
 {
     return RunPictureScaleDialog(current);
+}
+
+CKeyboard* CAppWindowServices::MainKeyboard()
+{
+    return m_pKeyboardFrame ? m_pKeyboardFrame->GetKeyboard() : nullptr;
+}
+
+void CAppWindowServices::DeckClosing(CDocument* deck)
+{
+    if (CKeyboard* keyboard = MainKeyboard())
+        keyboard->Disconnect(deck, nullptr);
 }

@@ -1,6 +1,8 @@
+#include "keyboard/ui/keyminiframewnd.h"
 #include "platform/backends/backends.h"
 #include "platform/ui/messagebox.h"
 #include "platform/windowservices.h"
+#include "shell/appsettings.h"
 #include "shell/ui/appwindowservices.h"
 
 #include <QApplication>
@@ -19,8 +21,13 @@ int main(int argc, char** argv)
     frame.setWindowTitle(QStringLiteral("Kadrix"));
     frame.setCentralWidget(new QMdiArea(&frame));
     frame.resize(1024, 720);
+    // The main keyboard, hidden until a pane attaches it.
+    CKeyMiniFrameWnd keyboard;
+    if (CreateMainKeyboard(keyboard, &frame, GetAppSettings()))
+        services.SetMainKeyboardFrame(&keyboard);
     frame.show();
     const int result = app.exec();
+    services.SetMainKeyboardFrame(nullptr);
     SetWindowServices(nullptr);
     return result;
 }

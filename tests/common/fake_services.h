@@ -34,6 +34,11 @@ public:
     std::function<int(const QStringList&)> pasteFormat;
     std::function<QString()> pictureFile;
     std::function<int(int)> pictureScale;
+    std::function<QString(const FileRequest&)> chooseSaveFile;
+    std::function<CKeyboard*()> mainKeyboard;
+    std::function<void(CDocument*)> deckClosing;
+    std::function<bool(CKeyStorage*, KeyContent&)> editKey;
+    std::function<bool(int&, bool&)> keyboardWidth;
 
     QString PromptSavePath(CDocument* doc) override { return savePath ? savePath(doc) : QString(); }
     void AttachTemplate(CDocument* doc) override { call(attachTemplate, doc); }
@@ -78,6 +83,11 @@ public:
     int ChoosePasteFormat(const QStringList& choices) override { return pasteFormat ? pasteFormat(choices) : -1; }
     QString ChoosePictureFile() override { return pictureFile ? pictureFile() : QString(); }
     int AskPictureScale(int current) override { return pictureScale ? pictureScale(current) : -1; }
+    QString ChooseSaveFile(const FileRequest& r) override { return chooseSaveFile ? chooseSaveFile(r) : QString(); }
+    CKeyboard* MainKeyboard() override { return mainKeyboard ? mainKeyboard() : nullptr; }
+    void DeckClosing(CDocument* deck) override { call(deckClosing, deck); }
+    bool EditKey(CKeyStorage* keys, KeyContent& key) override { return editKey && editKey(keys, key); }
+    bool AskKeyboardWidth(int& perRow, bool& store) override { return keyboardWidth && keyboardWidth(perRow, store); }
 
 private:
     template <class F, class... A>
