@@ -70,6 +70,9 @@ CQuestMDIC::CQuestMDIC()
 
 CQuestMDIC::~CQuestMDIC()
 {
+    // The sub-window's own destruction changes its state: nothing of this
+    // class may run then.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     m_bClosing = true;
     for (int id = 1; id <= 4; ++id)
         stopTimer(id);
@@ -204,7 +207,8 @@ void CQuestMDIC::SetTopRowHeight(int height)
     if (!m_pOuter)
         return;
     height = qMax(0, height);
-    const int total = qMax(m_pOuter->height(), height + 1);
+    const QList<int> sizes = m_pOuter->sizes();
+    const int total = qMax(sizes.value(0) + sizes.value(1), height + 1);
     m_pOuter->setSizes({height, total - height});
 }
 
@@ -213,7 +217,8 @@ void CQuestMDIC::SetLeftColumnWidth(int width)
     if (!m_pInner)
         return;
     width = qMax(0, width);
-    const int total = qMax(m_pInner->width(), width + 1);
+    const QList<int> sizes = m_pInner->sizes();
+    const int total = qMax(sizes.value(0) + sizes.value(1), width + 1);
     m_pInner->setSizes({width, total - width});
 }
 
