@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMdiArea>
+#include <QLayout>
 #include <QSplitter>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -105,6 +106,11 @@ bool CQuestMDIC::OnCreateClient(CCreateContext& context)
     m_pResponse->SetOwner(this);
     m_pOuter->setChildrenCollapsible(true);
     m_pInner->setChildrenCollapsible(true);
+    // A larger window gives its room to the response pane and to both columns alike.
+    m_pOuter->setStretchFactor(0, 0);
+    m_pOuter->setStretchFactor(1, 1);
+    m_pInner->setStretchFactor(0, 1);
+    m_pInner->setStretchFactor(1, 1);
     layout->addWidget(m_pOuter, 1);
     setWidget(client);
     for (CView* v : {static_cast<CView*>(m_pQuestion), static_cast<CView*>(m_pSolution),
@@ -160,6 +166,8 @@ void CQuestMDIC::RestorePlacement()
     const QRect r = rec->wp.rcNormalPosition.ToQRect();
     if (r.width() < client.width() && r.height() < client.height()) {
         ApplyWindowPlacement(*this, rec->wp);
+        if (QLayout* l = widget()->layout())
+            l->activate(); // the splitters take their sizes before they are set
         SetTopRowHeight(rec->split[0]);
         SetLeftColumnWidth(rec->split[1]);
     }
@@ -208,7 +216,8 @@ void CQuestMDIC::SetTopRowHeight(int height)
         return;
     height = qMax(0, height);
     const QList<int> sizes = m_pOuter->sizes();
-    const int total = qMax(sizes.value(0) + sizes.value(1), height + 1);
+    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), m_pOuter->height() - m_pOuter->handleWidth()),
+                           height + 1);
     m_pOuter->setSizes({height, total - height});
 }
 
@@ -218,7 +227,8 @@ void CQuestMDIC::SetLeftColumnWidth(int width)
         return;
     width = qMax(0, width);
     const QList<int> sizes = m_pInner->sizes();
-    const int total = qMax(sizes.value(0) + sizes.value(1), width + 1);
+    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), m_pInner->width() - m_pInner->handleWidth()),
+                           width + 1);
     m_pInner->setSizes({width, total - width});
 }
 
