@@ -74,6 +74,8 @@ CQuestMDIC::~CQuestMDIC()
     // The sub-window's own destruction changes its state: nothing of this
     // class may run then.
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    if (m_pResponse)
+        m_pResponse->SetOwner(nullptr); // its focus loss comes after this window has gone
     m_bClosing = true;
     for (int id = 1; id <= 4; ++id)
         stopTimer(id);

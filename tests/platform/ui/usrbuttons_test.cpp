@@ -26,7 +26,8 @@ TEST(UsrButtons, FocusChangesAreReportedToTheWindowAboveTheBar)
     layout->addWidget(a);
     layout->addWidget(b);
     frame.show();
-    QApplication::setActiveWindow(&frame);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     a->setFocus();
     b->setFocus();
     EXPECT_EQ(frame.log, QStringList({"set 1065", "kill 1065", "set 1098"}));

@@ -117,6 +117,8 @@ protected:
         area = new QMdiArea;
         area->resize(1100, 850);
         area->show();
+        area->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(area));
         reviewTemplate.reset(NewReviewTemplate());
     }
 
