@@ -329,9 +329,4 @@ void CQuestMDIC::onCardStats()
         GetReviewHost().ShowCardStatistics(m_pDoc, card);
 }
 
-void CQuestMDIC::updateCaption()
-{
-    if (m_pResponse)
-        m_pResponse->SetCaption();
-}
 

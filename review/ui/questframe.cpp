@@ -286,11 +286,6 @@ void CQuestMDIC::closeEvent(QCloseEvent* event)
     CCommandRouter::Guard([&] { GetDocPool().ReleaseDocument(doc); });
 }
 
-void CQuestMDIC::changeEvent(QEvent* event)
-{
-    CMDIChildWnd::changeEvent(event);
-}
-
 // ---- the card asked -----------------------------------------------------------
 
 VWord* CQuestMDIC::TopCard() const

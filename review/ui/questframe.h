@@ -116,7 +116,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     static void writeQuestionCallback(quintptr self, CMessageView* pane);
@@ -136,7 +135,6 @@ private:
     void onStop();
     void onCardStats();
     void onUpdateCommand(CCmdUI* ui);
-    void updateCaption();
     quint32 markOf(VWord* card) const;
     void appendMoveFeedback(const QList<MoveFeedback>& feedback, int foundBox);
     void moveProjectLink(VWord* card, const DeckMove& move);
@@ -158,7 +156,6 @@ private:
     bool m_bCreating = false;
     int m_nScheduleState = 0;
     bool m_bPeeked = false;
-    CChildPlacement* m_pPlacement = nullptr;
     CMemFile m_responseBackup{4096};
     bool m_bBackupValid = false;
     bool m_bHintShown = false;
