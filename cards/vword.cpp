@@ -316,7 +316,11 @@ BoxVWord::BoxVWord() : m_stamp(CTime::GetCurrentTime()) {}
 
 BoxVWord::BoxVWord(CVokDoc* deck, VokVWord* card, CTime stamp) : m_pCard(card), m_pDeck(deck), m_stamp(stamp) {}
 
-BoxVWord::~BoxVWord() { delete m_pBlank; }
+BoxVWord::~BoxVWord()
+{
+    ObjectHandles::Release(this);
+    delete m_pBlank;
+}
 
 VokVWord& BoxVWord::card()
 {

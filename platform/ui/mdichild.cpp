@@ -14,7 +14,11 @@ CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
     connect(qApp, &QApplication::focusChanged, this, &CMDIChildWnd::onFocusChanged);
 }
 
-CMDIChildWnd::~CMDIChildWnd() = default;
+CMDIChildWnd::~CMDIChildWnd()
+{
+    // Focus moves while the widget part goes; this part must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
 {

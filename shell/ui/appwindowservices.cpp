@@ -5,15 +5,26 @@
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "platform/document.h"
+#include "platform/ui/commandbars.h"
+#include "platform/ui/multidoctemplate.h"
+#include "review/ui/questframe.h"
 #include "richedit/ui/picturedialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <memory>
 
 QString CAppWindowServices::PromptSavePath(CDocument* doc)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
                                         doc->GetPathName().isEmpty() ? doc->GetTitle() : doc->GetPathName());
+}
+
+void CAppWindowServices::StartReview(CKadroDoc* doc)
+{
+    // The review document template: its frames show documents of the pool.
+    static const std::unique_ptr<CMultiDocTemplate> reviewTemplate(NewReviewTemplate());
+    OpenReviewWindow(*reviewTemplate, doc, CCommandBars::GetMdiArea());
 }
 
 int CAppWindowServices::AskMissingFile(const QString& message)
