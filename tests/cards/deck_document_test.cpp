@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 #include "platform/view.h"
 #include "shell/appsettings.h"
+#include "tests/cards/cards_support.h"
 #include "tests/cards/deck_host.h"
 #include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
@@ -357,8 +358,6 @@ TEST_F(DeckDocument, TheTitleFollowsThePathAfterSaveAs)
 
 TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
     const QString path = QDir(kxtest::TempDir()).filePath("protected.vok");
     {
         CVokDoc doc;
@@ -366,7 +365,8 @@ TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
     }
     CVokDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
-    QFile::setPermissions(path, QFile::ReadOwner);
+    EXPECT_FALSE(doc.IsWriteProtected());
+    cardtest::RefuseWriting readOnly([&](const QString& p) { return p == path; });
     doc.UpdateWriteProtection();
     EXPECT_TRUE(doc.IsWriteProtected());
     EXPECT_TRUE(doc.GetTitle().endsWith(" (write protected)"));
@@ -375,7 +375,6 @@ TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
     doc.OnFileSave();
     EXPECT_EQ(messages.Ids(), QList<unsigned>{35950});
     EXPECT_TRUE(doc.IsModified());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // --- Decks, boxes and the project ------------------------------------------------

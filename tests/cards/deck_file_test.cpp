@@ -5,6 +5,7 @@
 #include "shell/appsettings.h"
 #include "shell/paths.h"
 #include "shell/keyboards.h"
+#include "tests/cards/cards_support.h"
 #include "tests/cards/deck_fixture.h"
 #include "tests/cards/deck_host.h"
 #include "tests/common/testing.h"
@@ -183,8 +184,9 @@ TEST_F(DeckFile, EveryOlderVersionLoadsWithItsMessagesAndConversions)
         const QByteArray bytes = Build(d);
         auto doc = Open(name, bytes);
         EXPECT_EQ(messages.Ids(), c.messages);
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_TRUE(messages.Messages()[0].text.contains(At(name)));
+        }
         const int v = c.version;
 
         // Fonts: none before 4, an ANSI face in the 60-byte form.
@@ -458,8 +460,6 @@ TEST_F(DeckFile, AFailedWriteLeavesTheOldFileAndTheDeckModified)
 
 TEST_F(DeckFile, SavingIntoAReadOnlyFolderFailsCleanly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
     QDir(dir).mkpath("locked");
     const QString path = At("locked/deck.vok");
     const QByteArray bytes = Build(FullDeck(At("locked")));
@@ -467,12 +467,12 @@ TEST_F(DeckFile, SavingIntoAReadOnlyFolderFailsCleanly)
     CVokDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     doc.SetWordWrap(0, false);
-    QFile::setPermissions(path, QFile::ReadOwner);
-    QFile::setPermissions(At("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    // Neither the file nor the folder takes anything written.
+    const QString locked = At("locked") + u'/';
+    cardtest::RefuseWriting readOnly([&](const QString& p) { return p.startsWith(locked); });
     messages.Clear();
     EXPECT_FALSE(doc.OnSaveDocument(path));
-    QFile::setPermissions(At("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(messages.Messages().isEmpty());
+    EXPECT_EQ(messages.Ids(), QList<unsigned>{IDS_FAILED_TO_SAVE});
     EXPECT_EQ(ReadAll(path), bytes);
     EXPECT_TRUE(doc.IsModified());
 }
