@@ -147,7 +147,7 @@ TEST_F(DeckFile, ADeckWrittenAndReadBackKeepsItsSettings)
     EXPECT_EQ(back.GetLogFont(0), doc.GetLogFont(0));
     EXPECT_FALSE(back.GetWordWrap(0));
     EXPECT_EQ(back.GetPrompt(1), "Wie heißt es?");
-    EXPECT_EQ(back.GetPrompt(0), LoadString(59394));
+    EXPECT_EQ(back.GetPrompt(0), "How do you say it in [...] ?");
     EXPECT_EQ(back.GetLayoutId(0), "00000409");
     auto* c = static_cast<VokVWord*>(back.GetCard(0));
     ASSERT_TRUE(c);

@@ -84,7 +84,10 @@ TEST_F(Pool, RemoveLinkDropsTheEntriesOfAMissingDeck)
     CBoxDoc* box1 = OpenBox(b1);
     CBoxDoc* box2 = OpenBox(b2);
     ASSERT_EQ(questions.size(), 1); // the empty deck serves the second box
-    EXPECT_EQ(questions[0], FormatString(35237, {Path("missing.vok")}));
+    EXPECT_EQ(questions[0], "Error: the deck " + Path("missing.vok") +
+                                " could not be loaded.\nIs it in the working directory at all?\nCheck its presence, "
+                                "your access privileges, etc.\nChoose:\n\n- Search for file, or \n- Don't care "
+                                "(links will be removed)");
     CVokDoc* deck = FindDeck(Path("missing.vok"));
     ASSERT_NE(deck, nullptr);
     EXPECT_FALSE(deck->IsModified());
@@ -136,7 +139,12 @@ TEST_F(Pool, AFailedSearchKeepsTheEmptyDocument)
         EXPECT_TRUE(box->IsModified());
         EXPECT_TRUE(GetDocPool().IsLoaded(box));
     }
-    EXPECT_EQ(questions.last(), FormatString(35239, {Path("lost1.b2")}));
+    EXPECT_EQ(questions.last(),
+              "Warning: the box file " + Path("lost1.b2") +
+                  "  could not be loaded.\nIs it in the working directory at all?\nCheck its presence, your access "
+                  "privileges, etc.\nThis message is common after getting cards from someone that reviewed them in a "
+                  "box.\nIn such a case, choose Don't care.\n\n\nChoose:\n- Search for file or \n- Don't care "
+                  "(links will be removed)\n");
     EXPECT_EQ(requests.last().defaultExtension, "box");
 }
 
