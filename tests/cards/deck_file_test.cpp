@@ -312,6 +312,21 @@ TEST_F(DeckFile, AKeySetFileThatExistsReplacesTheInlineSet)
     EXPECT_EQ(doc->GetKeyboard(0)->GetKey(0)->GetText(), "\u0107");
     EXPECT_EQ(doc->GetKeyboard(0), GetKeySetCache().Find(keyFile));
     EXPECT_EQ(doc->GetKeyboard(1)->GetKey(0)->GetText(), "\u00E9"); // no file: inline
+
+    // A damaged path with a NUL behind that file's name names no file: the
+    // inline set stays, and is saved under a name of its own, not over the file.
+    d.keyPath[0] = keyFile + QChar(0) + "junk";
+    d.keys[0] = SomeKeys(QStringLiteral("\u0111")); // like no set in the cache
+    const QByteArray before = ReadAll(keyFile);
+    auto damaged = Open("damaged.vok", Build(d));
+    EXPECT_EQ(damaged->GetKeyboard(0)->GetKey(0)->GetText(), "\u0111");
+    EXPECT_NE(damaged->GetKeyboard(0), GetKeySetCache().Find(keyFile));
+    messages.Clear();
+    ASSERT_TRUE(damaged->OnSaveDocument(At("damaged.vok")));
+    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_EQ(ReadAll(keyFile), before);
+    EXPECT_EQ(damaged->GetKeyboard(0)->GetPathName(), CVokDoc::KeySetFileName(At("damaged.vok"), 0, false));
+    EXPECT_TRUE(QFile::exists(CVokDoc::KeySetFileName(At("damaged.vok"), 0, false)));
 }
 
 TEST_F(DeckFile, AMovedDeckFindsItsSoundsBesideIt)
