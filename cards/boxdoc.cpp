@@ -15,6 +15,7 @@
 #include "shell/appsettings.h"
 #include "shell/fonts.h"
 #include "shell/cluecards.h"
+#include "shell/loaderrors.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -241,6 +242,34 @@ void CBoxDoc::SerializeEntry(CVersionArchive& ar, CObject* entry)
         m_bDropped = true;
         throw;
     }
+}
+
+bool CBoxDoc::OnOpenDocument(const QString& path)
+{
+    SetPathName(path, false);
+    GetDocPool().AddLoaded(this);
+    auto report = [&](const CException& e) {
+        // A user exception has been shown already.
+        if (!dynamic_cast<const CUserException*>(&e) && !ReportLoadException(path, e))
+            AfxMessageBox(IDS_FAILED_TO_OPEN, MB_OK | MB_ICONEXCLAMATION, {path});
+        return false;
+    };
+    CDiskFile disk;
+    CFileException fe;
+    if (!disk.Open(path, CFile::modeRead, &fe))
+        return report(fe);
+    try {
+        CMemFile file(ReadAllBytes(disk));
+        disk.Close();
+        CVersionArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
+        ar.m_strFileName = path;
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException& e) {
+        return report(e);
+    }
+    UpdateWriteProtection();
+    return true;
 }
 
 bool CBoxDoc::OnSaveDocument(const QString& path)

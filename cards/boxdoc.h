@@ -51,6 +51,9 @@ public:
     void Serialize(CArchive& ar) override;
     // Never enters the recent-file list.
     void SetPathName(const QString& path, bool addToRecent = true) override;
+    // Reads the box file through the versioned archive, as the pool does; a
+    // failure is reported and gives false.
+    bool OnOpenDocument(const QString& path) override;
     void OnCloseDocument() override;
     bool CanCloseFrame(CFrameWnd* frame) override;
     bool OnCmdMsg(unsigned id, CCmdUI* ui) override;

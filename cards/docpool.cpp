@@ -20,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 
@@ -277,6 +278,10 @@ CKadroDoc* CDocPool::LoadDocument(const QString& requested, const CRuntimeClass*
         try {
             // Only a plain file holds a document: a device or a pipe named in a
             // damaged file is not read (it might never end).
+            // A path holding a NUL character would open the part before it:
+            // it counts as missing.
+            if (!IsUsablePath(path))
+                AfxThrowFileException(CFileException::badPath, EINVAL, path);
             const QFileInfo info(path);
             if (info.exists() && !info.isFile())
                 AfxThrowFileException(CFileException::badPath, -1, path);

@@ -8,6 +8,7 @@
 #include "platform/waitcursor.h"
 #include "platform/doctemplate.h"
 #include "platform/exceptions.h"
+#include "platform/file.h"
 #include "platform/message.h"
 #include "platform/windowservices.h"
 #include "platform/strings.h"
@@ -16,13 +17,10 @@
 #include "shell/appsettings.h"
 #include "shell/cluecards.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CKadroDoc, CMultiRichEditDoc)
 
@@ -160,11 +158,15 @@ void CKadroDoc::UpdateWriteProtection()
     m_bWriteProtected = false;
     const QString& path = GetPathName();
     if (!path.isEmpty()) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-        else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)
-            m_bWriteProtected = true;
+        CDiskFile file;
+        CFileException error;
+        if (file.Open(path, CFile::modeReadWrite, &error)) {
+            file.Close();
+        } else if (error.m_lOsError != EISDIR) {
+            // Access denied (a read-only file or file system) or a file in use.
+            m_bWriteProtected = error.m_cause == CFileException::accessDenied ||
+                                error.m_cause == CFileException::sharingViolation || error.m_lOsError == ETXTBSY;
+        }
     }
     if (m_strBaseTitle.isEmpty())
         m_strBaseTitle = GetTitle();
@@ -366,7 +368,28 @@ void CKadroDoc::OnShowList()
 
 void CKadroDoc::OnReview()
 {
-    GetWindowServices().StartReview(this);
+    CWindowServices& windows = GetWindowServices();
+    // A review of this document that is open already only comes to the front.
+    if (windows.ActivateReview(this))
+        return;
+    PrepareReview();
+    windows.StartReview(this);
+}
+
+void CKadroDoc::PrepareReview()
+{
+    const CAppSettings& settings = GetAppSettings();
+    if (IsDeck()) {
+        ShowClueCard(IDS_CLUE_FILTER_DECK);
+        return;
+    }
+    if (settings.m_bAutoShuffle)
+        Shuffle();
+    // From box 2 on the schedule asks for the due cards first.
+    auto* box = dynamic_cast<CLinkingBox*>(this);
+    CDeckHost* host = GetDeckHost();
+    if (settings.m_bUseRepeat && box && host && host->IndexOfBox(box) >= 2)
+        SortDueFirst();
 }
 
 void CKadroDoc::OnUpdateReviewInBox(CCmdUI* ui) { ui->Enable(isProjectOpen() && !IsDeck()); }

@@ -81,6 +81,10 @@ public:
     virtual CardClassCounts CountMastery();
     // Asks 35280 and, on Yes, resets the statistics of every card.
     void AskResetStatistics();
+    // What runs before a review window opens: a box is shuffled when "Auto
+    // shuffle" is set and, from box 2 of the project on, gets its due cards
+    // first while the schedule is on; a deck shows its quick-help note.
+    void PrepareReview();
 
     // Framework document operations.
     void SetTitle(const QString& title) override;

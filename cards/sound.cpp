@@ -2,6 +2,7 @@
 
 #include "cards/cardids.h"
 #include "cards/vword.h"
+#include "platform/file.h"
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "platform/wavedevice.h"
@@ -38,7 +39,9 @@ int GetRecordingSide() { return state().recordingSide; }
 bool OpenWaveDevice(const QString& path)
 {
     QString error;
-    std::unique_ptr<CWaveDevice> device = CWaveDevice::Open(path, &error);
+    // A path holding a NUL character names no file (the system would play the
+    // file its first part names): it counts as missing.
+    std::unique_ptr<CWaveDevice> device = IsUsablePath(path) ? CWaveDevice::Open(path, &error) : nullptr;
     if (!device) {
         AfxMessageBox(IDS_WAVE_OPEN_FAILED, MB_OK | MB_ICONEXCLAMATION, {path});
         return false;
@@ -112,7 +115,10 @@ void StopAndSaveSound()
     }
     // Only a recording of a card side is saved.
     if (s.recordingSide == 0 || s.recordingSide == 1) {
-        if (!s.device->Save(s.recordingPath, &error))
+        if (!IsUsablePath(s.recordingPath))
+            AfxMessageBox(IDS_WAVE_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION,
+                          {QStringLiteral("The wave file cannot be created.")});
+        else if (!s.device->Save(s.recordingPath, &error))
             AfxMessageBox(IDS_WAVE_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION, {error});
     }
     CloseWaveDevice();

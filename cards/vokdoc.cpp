@@ -552,6 +552,10 @@ void CVokDoc::readKeySetPaths(CVersionArchive& ar)
     QString keyPath[2];
     ar >> savedDeckPath >> keyPath[0] >> keyPath[1];
     for (int side = 0; side < 2; ++side) {
+        // A damaged path (one holding a NUL character) names no file: the set
+        // counts as one without a file of its own.
+        if (!IsUsablePath(keyPath[side]))
+            keyPath[side].clear();
         if (!keyPath[side].isEmpty())
             keyPath[side] = RelocatePath(GetPathName(), savedDeckPath, keyPath[side]);
         // The path names a set read inline; a set of the cache keeps its own.

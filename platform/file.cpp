@@ -21,7 +21,15 @@ int saveFileErrno(const QSaveFile& f)
     default: return errno ? errno : EIO;
     }
 }
+CFileAccessChecker* g_accessChecker = nullptr;
 } // namespace
+
+bool IsUsablePath(const QString& path) { return !path.contains(QChar(u'\0')); }
+
+CFileAccessChecker* SetFileAccessChecker(CFileAccessChecker* checker)
+{
+    return std::exchange(g_accessChecker, checker);
+}
 
 CDiskFile::CDiskFile() = default;
 
@@ -43,6 +51,16 @@ CDiskFile::~CDiskFile()
 bool CDiskFile::Open(const QString& path, unsigned flags, CFileException* error)
 {
     m_strFileName = path;
+    auto fail = [&](int cause, int err) {
+        if (error)
+            *error = CFileException(cause, err, path);
+        return false;
+    };
+    if (!IsUsablePath(path))
+        return fail(CFileException::badPath, EINVAL);
+    if (g_accessChecker)
+        if (const int err = g_accessChecker->CheckOpen(path, flags))
+            return fail(CFileException::OsErrorToCause(err), err);
     const bool write = (flags & (modeWrite | modeReadWrite)) != 0;
     if (write && (flags & modeCreate) && !(flags & modeNoTruncate)) {
         m_save = std::make_unique<QSaveFile>(path);

@@ -40,6 +40,24 @@ protected:
     QString m_strFileName;
 };
 
+// Whether a path read from a file can name a file at all. A path holding a
+// NUL character cannot: the system would take the part before it and open
+// another file or a folder. Such a path counts as missing.
+bool IsUsablePath(const QString& path);
+
+// The file layer's seam for tests: an object asked before every disk file is
+// opened, which may refuse the opening as the system would (for example with
+// EACCES for a write-protected file, which binds no super-user). The program
+// installs none.
+class CFileAccessChecker {
+public:
+    virtual ~CFileAccessChecker() = default;
+    // 0 lets the opening go on; otherwise the errno it fails with.
+    virtual int CheckOpen(const QString& path, unsigned flags) = 0;
+};
+// Installs the checker (not owned; null removes it); returns the previous one.
+CFileAccessChecker* SetFileAccessChecker(CFileAccessChecker* checker);
+
 // A file on disk. Opening for writing with modeCreate goes through a temporary
 // file beside the target that replaces it on Commit() (the "safe save"); without
 // Commit() the target is left untouched. Failures throw CFileException with the

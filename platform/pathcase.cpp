@@ -1,5 +1,7 @@
 #include "platform/pathcase.h"
 
+#include "platform/file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -7,7 +9,8 @@
 
 QString FindPathIgnoringCase(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    // A path holding a NUL character names no file: it is not looked for.
+    if (path.isEmpty() || !IsUsablePath(path) || QFileInfo::exists(path))
         return path;
     const bool absolute = path.startsWith(u'/');
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);

@@ -77,6 +77,8 @@ public:
     // ---- the windows and dialogs of the card commands
     virtual void ShowList(CKadroDoc* doc) {}       // 32775
     virtual void StartReview(CKadroDoc* doc) {}    // 1002 and 33401
+    // Brings the document's open review window to the front: false when it has none.
+    virtual bool ActivateReview(CKadroDoc* doc) { return false; }
     virtual void ExportCards(CKadroDoc* doc) {}    // 32786
     virtual void StartSlideshow(CKadroDoc* doc) {} // 58122
     virtual void ComposeInDeck(CKadroDoc* doc) {}  // 32778

@@ -1,5 +1,6 @@
 #include "shell/paths.h"
 
+#include "platform/file.h"
 #include "platform/message.h"
 
 #include <QCoreApplication>
@@ -308,19 +309,19 @@ QString GetPersonalFolder() { return QStandardPaths::writableLocation(QStandardP
 
 QString GetAppDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
 
-bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool FileExists(const QString& path) { return !path.isEmpty() && IsUsablePath(path) && QFileInfo::exists(path); }
 
 bool CanOpenFile(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty() || !IsUsablePath(path) || QFileInfo(path).isDir())
         return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    CDiskFile file;
+    return file.Open(path, CFile::modeRead);
 }
 
 quint32 GetVolumeSerial(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !IsUsablePath(path))
         return 0;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)

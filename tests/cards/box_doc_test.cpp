@@ -167,10 +167,16 @@ TEST_F(BoxDoc, CopyAndPaste)
     auto* lost = static_cast<BoxVWord*>(links.GetAt(links.GetNodeAt(2)));
     deck->GetCardList()->RemoveAt(deck->GetCardList()->Find(lost->m_pCard));
     deck->InvalidateIndex();
+    // Links that waited long on the clipboard: the paste stamps them anew.
+    for (POSITION pos = links.GetHeadPosition(); pos;)
+        static_cast<BoxVWord*>(CObList::GetNext(pos))->m_stamp = CTime(1000);
+    const CTime beforePaste = CTime::GetCurrentTime();
     EXPECT_THROW(box2->PasteCards(links, -1), CUserException);
     EXPECT_EQ(rec.Ids(), QList<unsigned>({35235}));
     EXPECT_EQ(Texts(box2), QStringList({"c2", "c3"}));
-    EXPECT_GT(EntryAt(box2, 0)->m_stamp.GetTime(), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GE(EntryAt(box2, i)->m_stamp, beforePaste);
+    EXPECT_EQ(lost->m_stamp, CTime(1000)); // the refused link is not stamped
     EXPECT_EQ(links.GetCount(), 2);
     delete lost->m_pCard;
     while (!links.IsEmpty())
@@ -204,6 +210,89 @@ TEST_F(BoxDoc, LinksComeFromDecksAndBoxes)
     EXPECT_EQ(index, -1);
 }
 
+// Draws that make the shuffle take the last card each time: the list reversed.
+int g_draw = 0;
+int TakeTheLast()
+{
+    static const int draws[] = {24573, 21844, 16383, 0}; // for 4, 3, 2 and 1 cards left
+    return draws[g_draw++ % 4];
+}
+
+TEST_F(BoxDoc, ReviewStartShufflesAndPutsDueCardsFirstBeforeTheWindowOpens)
+{
+    CAppSettings& settings = GetAppSettings();
+    const int oldShuffle = settings.m_bAutoShuffle, oldRepeat = settings.m_bUseRepeat;
+    project->SetBoxInterval(1, 86400); // box 1 could be sorted too, but is not
+    struct Case {
+        int box;
+        bool shuffle, repeat;
+        QStringList order; // when the window is asked for
+    };
+    // c1 and c3 are due (a day and a bit old), c0 and c2 are not.
+    const QList<Case> cases = {
+        {2, false, true, {"c1", "c3", "c0", "c2"}},  {2, false, false, {"c0", "c1", "c2", "c3"}},
+        {1, false, true, {"c0", "c1", "c2", "c3"}},  {2, true, false, {"c3", "c2", "c1", "c0"}},
+        {2, true, true, {"c3", "c1", "c2", "c0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box << " shuffle " << c.shuffle << " repeat " << c.repeat);
+        CBoxDoc* box = project->GetBox(c.box);
+        box->RemoveAllCards(true);
+        for (int i = 0; i < 4; ++i)
+            Link(box, i, i % 2 ? 100000 : 10);
+        box->SetModifiedFlag(false);
+        settings.m_bAutoShuffle = c.shuffle;
+        settings.m_bUseRepeat = c.repeat;
+        g_draw = 0;
+        SetCardRandomSource(&TakeTheLast);
+        QList<QStringList> asked;
+        services->startReview = [&](CKadroDoc* doc) {
+            EXPECT_EQ(doc, box);
+            asked << Texts(box);
+        };
+        ASSERT_TRUE(box->OnCmdMsg(ID_REVIEW_IN_BOX, nullptr));
+        SetCardRandomSource(nullptr);
+        ASSERT_EQ(asked.size(), 1);
+        if (c.repeat && c.box >= 2) {
+            // The due group comes first; within a group the sort may change the order.
+            QStringList due = asked[0].mid(0, 2), rest = asked[0].mid(2);
+            due.sort();
+            rest.sort();
+            EXPECT_EQ(due, QStringList({"c1", "c3"}));
+            EXPECT_EQ(rest, QStringList({"c0", "c2"}));
+            if (c.shuffle) {
+                EXPECT_EQ(asked[0], c.order); // the sort keeps the groups' order here
+            }
+        } else {
+            EXPECT_EQ(asked[0], c.order);
+        }
+        EXPECT_EQ(box->IsModified(), c.shuffle || (c.repeat && c.box >= 2));
+    }
+
+    // An open review window of the box only comes to the front.
+    CBoxDoc* box = project->GetBox(2);
+    box->RemoveAllCards(true);
+    for (int i = 0; i < 4; ++i)
+        Link(box, i, i % 2 ? 100000 : 10);
+    box->SetModifiedFlag(false);
+    settings.m_bAutoShuffle = 1;
+    settings.m_bUseRepeat = 1;
+    int started = 0;
+    QList<CKadroDoc*> activated;
+    services->startReview = [&](CKadroDoc*) { ++started; };
+    services->activateReview = [&](CKadroDoc* doc) {
+        activated << doc;
+        return true;
+    };
+    box->OnCmdMsg(ID_REVIEW_IN_BOX, nullptr);
+    EXPECT_EQ(activated, QList<CKadroDoc*>{box});
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(Texts(box), QStringList({"c0", "c1", "c2", "c3"}));
+    EXPECT_FALSE(box->IsModified());
+    settings.m_bAutoShuffle = oldShuffle;
+    settings.m_bUseRepeat = oldRepeat;
+}
+
 TEST_F(BoxDoc, AnEmptyBoxUsesTheProgramsDefaults)
 {
     CBoxDoc* box = project->GetBox(1);
@@ -230,7 +319,7 @@ TEST_F(BoxDoc, ClosingTheLastWindowAsksOnlyOutsideTheProject)
     deck->SetModifiedFlag(true); // its deck's changes count for the box
     rec.Answer(IDCANCEL);
     EXPECT_FALSE(loose->CanCloseFrame(nullptr));
-    EXPECT_EQ(rec.Messages().last().text, FormatString(35234, {Path("loose.b1")}));
+    EXPECT_EQ(rec.Messages().last().text, "Save changes to " + Path("loose.b1") + " and all files linked to it?");
     rec.Answer(IDNO);
     EXPECT_TRUE(loose->CanCloseFrame(nullptr));
     EXPECT_FALSE(QFileInfo::exists(Path("loose.b1")));

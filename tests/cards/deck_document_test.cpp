@@ -5,6 +5,8 @@
 #include "platform/strings.h"
 #include "platform/view.h"
 #include "shell/appsettings.h"
+#include "shell/cluecards.h"
+#include "tests/cards/cards_support.h"
 #include "tests/cards/deck_host.h"
 #include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -216,7 +219,7 @@ TEST_F(DeckDocument, StatisticsCountsAndReset)
     EXPECT_EQ(r.caption, "Test frequency in Tiere");
     const CardClassCounts m = doc.CountMastery();
     EXPECT_EQ((std::vector<int>(m.counts, m.counts + 4)), (std::vector<int>{2, 2, 2, 1}));
-    EXPECT_EQ(m.heading, LoadString(35221));
+    EXPECT_EQ(m.heading, "Check your knowledge of this deck");
     EXPECT_EQ(m.caption, "Mastery for Tiere");
 
     messages.Answer(IDNO);
@@ -357,8 +360,6 @@ TEST_F(DeckDocument, TheTitleFollowsThePathAfterSaveAs)
 
 TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
     const QString path = QDir(kxtest::TempDir()).filePath("protected.vok");
     {
         CVokDoc doc;
@@ -366,7 +367,8 @@ TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
     }
     CVokDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
-    QFile::setPermissions(path, QFile::ReadOwner);
+    EXPECT_FALSE(doc.IsWriteProtected());
+    cardtest::RefuseWriting readOnly([&](const QString& p) { return p == path; });
     doc.UpdateWriteProtection();
     EXPECT_TRUE(doc.IsWriteProtected());
     EXPECT_TRUE(doc.GetTitle().endsWith(" (write protected)"));
@@ -375,10 +377,44 @@ TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
     doc.OnFileSave();
     EXPECT_EQ(messages.Ids(), QList<unsigned>{35950});
     EXPECT_TRUE(doc.IsModified());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // --- Decks, boxes and the project ------------------------------------------------
+
+TEST_F(DeckDocument, FilteringADeckIntoTheProjectShowsItsNoteAndKeepsTheOrder)
+{
+    deckhost::TestHost host;
+    host.NewBox(true);
+    CVokDoc doc;
+    Fill(doc, 4);
+    doc.SetModifiedFlag(false);
+    CAppSettings& settings = GetAppSettings();
+    const int oldShuffle = settings.m_bAutoShuffle;
+    settings.m_bAutoShuffle = 1; // shuffles boxes only
+    std::array<qint32, kClueCardFlagCount> flags{};
+    SetClueCardFlags(flags);
+    kxtest::FakeWindowServices services;
+    QStringList events;
+    services.clueCardWindow = [&](const QString& text) {
+        events << text;
+        return true;
+    };
+    services.startReview = [&](CKadroDoc* d) {
+        EXPECT_EQ(d, &doc);
+        events << QStringLiteral("review of ") + Fronts(doc).join(u',');
+    };
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FILTER_DECK, nullptr));
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_TRUE(events[0].startsWith("You chose the 'Filter this deck into the project' command.\n\nNow, a Review "
+                                      "session will start."));
+    EXPECT_EQ(events[1], "review of 0,1,2,3");
+    EXPECT_FALSE(doc.IsModified());
+    // The note comes once.
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FILTER_DECK, nullptr));
+    EXPECT_EQ(events.size(), 3);
+    SetClueCardFlags({});
+    settings.m_bAutoShuffle = oldShuffle;
+}
 
 TEST_F(DeckDocument, AutoAddLinksNewCardsIntoThePool)
 {

@@ -5,6 +5,7 @@
 #include "shell/appsettings.h"
 #include "shell/paths.h"
 #include "shell/keyboards.h"
+#include "tests/cards/cards_support.h"
 #include "tests/cards/deck_fixture.h"
 #include "tests/cards/deck_host.h"
 #include "tests/common/testing.h"
@@ -146,7 +147,7 @@ TEST_F(DeckFile, ADeckWrittenAndReadBackKeepsItsSettings)
     EXPECT_EQ(back.GetLogFont(0), doc.GetLogFont(0));
     EXPECT_FALSE(back.GetWordWrap(0));
     EXPECT_EQ(back.GetPrompt(1), "Wie heißt es?");
-    EXPECT_EQ(back.GetPrompt(0), LoadString(59394));
+    EXPECT_EQ(back.GetPrompt(0), "How do you say it in [...] ?");
     EXPECT_EQ(back.GetLayoutId(0), "00000409");
     auto* c = static_cast<VokVWord*>(back.GetCard(0));
     ASSERT_TRUE(c);
@@ -183,8 +184,9 @@ TEST_F(DeckFile, EveryOlderVersionLoadsWithItsMessagesAndConversions)
         const QByteArray bytes = Build(d);
         auto doc = Open(name, bytes);
         EXPECT_EQ(messages.Ids(), c.messages);
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_TRUE(messages.Messages()[0].text.contains(At(name)));
+        }
         const int v = c.version;
 
         // Fonts: none before 4, an ANSI face in the 60-byte form.
@@ -310,6 +312,21 @@ TEST_F(DeckFile, AKeySetFileThatExistsReplacesTheInlineSet)
     EXPECT_EQ(doc->GetKeyboard(0)->GetKey(0)->GetText(), "\u0107");
     EXPECT_EQ(doc->GetKeyboard(0), GetKeySetCache().Find(keyFile));
     EXPECT_EQ(doc->GetKeyboard(1)->GetKey(0)->GetText(), "\u00E9"); // no file: inline
+
+    // A damaged path with a NUL behind that file's name names no file: the
+    // inline set stays, and is saved under a name of its own, not over the file.
+    d.keyPath[0] = keyFile + QChar(0) + "junk";
+    d.keys[0] = SomeKeys(QStringLiteral("\u0111")); // like no set in the cache
+    const QByteArray before = ReadAll(keyFile);
+    auto damaged = Open("damaged.vok", Build(d));
+    EXPECT_EQ(damaged->GetKeyboard(0)->GetKey(0)->GetText(), "\u0111");
+    EXPECT_NE(damaged->GetKeyboard(0), GetKeySetCache().Find(keyFile));
+    messages.Clear();
+    ASSERT_TRUE(damaged->OnSaveDocument(At("damaged.vok")));
+    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_EQ(ReadAll(keyFile), before);
+    EXPECT_EQ(damaged->GetKeyboard(0)->GetPathName(), CVokDoc::KeySetFileName(At("damaged.vok"), 0, false));
+    EXPECT_TRUE(QFile::exists(CVokDoc::KeySetFileName(At("damaged.vok"), 0, false)));
 }
 
 TEST_F(DeckFile, AMovedDeckFindsItsSoundsBesideIt)
@@ -458,8 +475,6 @@ TEST_F(DeckFile, AFailedWriteLeavesTheOldFileAndTheDeckModified)
 
 TEST_F(DeckFile, SavingIntoAReadOnlyFolderFailsCleanly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
     QDir(dir).mkpath("locked");
     const QString path = At("locked/deck.vok");
     const QByteArray bytes = Build(FullDeck(At("locked")));
@@ -467,12 +482,12 @@ TEST_F(DeckFile, SavingIntoAReadOnlyFolderFailsCleanly)
     CVokDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     doc.SetWordWrap(0, false);
-    QFile::setPermissions(path, QFile::ReadOwner);
-    QFile::setPermissions(At("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    // Neither the file nor the folder takes anything written.
+    const QString locked = At("locked") + u'/';
+    cardtest::RefuseWriting readOnly([&](const QString& p) { return p.startsWith(locked); });
     messages.Clear();
     EXPECT_FALSE(doc.OnSaveDocument(path));
-    QFile::setPermissions(At("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(messages.Messages().isEmpty());
+    EXPECT_EQ(messages.Ids(), QList<unsigned>{IDS_FAILED_TO_SAVE});
     EXPECT_EQ(ReadAll(path), bytes);
     EXPECT_TRUE(doc.IsModified());
 }

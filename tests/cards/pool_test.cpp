@@ -84,7 +84,10 @@ TEST_F(Pool, RemoveLinkDropsTheEntriesOfAMissingDeck)
     CBoxDoc* box1 = OpenBox(b1);
     CBoxDoc* box2 = OpenBox(b2);
     ASSERT_EQ(questions.size(), 1); // the empty deck serves the second box
-    EXPECT_EQ(questions[0], FormatString(35237, {Path("missing.vok")}));
+    EXPECT_EQ(questions[0], "Error: the deck " + Path("missing.vok") +
+                                " could not be loaded.\nIs it in the working directory at all?\nCheck its presence, "
+                                "your access privileges, etc.\nChoose:\n\n- Search for file, or \n- Don't care "
+                                "(links will be removed)");
     CVokDoc* deck = FindDeck(Path("missing.vok"));
     ASSERT_NE(deck, nullptr);
     EXPECT_FALSE(deck->IsModified());
@@ -136,7 +139,12 @@ TEST_F(Pool, AFailedSearchKeepsTheEmptyDocument)
         EXPECT_TRUE(box->IsModified());
         EXPECT_TRUE(GetDocPool().IsLoaded(box));
     }
-    EXPECT_EQ(questions.last(), FormatString(35239, {Path("lost1.b2")}));
+    EXPECT_EQ(questions.last(),
+              "Warning: the box file " + Path("lost1.b2") +
+                  "  could not be loaded.\nIs it in the working directory at all?\nCheck its presence, your access "
+                  "privileges, etc.\nThis message is common after getting cards from someone that reviewed them in a "
+                  "box.\nIn such a case, choose Don't care.\n\n\nChoose:\n- Search for file or \n- Don't care "
+                  "(links will be removed)\n");
     EXPECT_EQ(requests.last().defaultExtension, "box");
 }
 
@@ -179,6 +187,74 @@ TEST_F(Pool, ARelinkChainThatComesBackEnds)
     CVokDoc* deck = OpenDeck(x, true);
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(deck->GetCardList()->IsEmpty());
+}
+
+TEST_F(Pool, APathHoldingANulCharacterIsAMissingFile)
+{
+    // A damaged file names an existing deck, or the folder, with junk behind a
+    // NUL: the part before it must not be opened in its place.
+    const QString deck = WriteDeck("Sample.vok", {cards[0], cards[1]});
+    const QString junk = QString(QChar(0)) + QStringLiteral("junk");
+    const QString folder = QFileInfo(deck).path();
+    int n = 0;
+    for (const QString& named : {deck + junk, folder + junk}) {
+        SCOPED_TRACE(n);
+        questions.clear();
+        rec.Clear();
+        answers = {IDCANCEL}; // Remove link
+        CBoxDoc* box = OpenBox(WriteBox(QStringLiteral("N%1.b1").arg(n++), named));
+        EXPECT_EQ(questions, QStringList({FormatString(35237, {named})}));
+        EXPECT_TRUE(rec.Messages().isEmpty()); // not "access denied" for the folder
+        EXPECT_TRUE(box->GetCardList()->IsEmpty());
+        EXPECT_TRUE(box->IsModified());
+        CVokDoc* empty = FindDeck(named);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->GetCardList()->IsEmpty());
+    }
+    EXPECT_EQ(FindDeck(deck), nullptr); // the deck itself was never read
+
+    // A project naming a box that way asks for the box.
+    const QString pool = Write("N.bar", boxfix::BoxFile(24, Path("N.bar"), {}));
+    const QString box1 = Write("N.b1", boxfix::BoxFile(24, Path("N.b1"), {}));
+    boxfix::Project p;
+    p.path = Path("N.bsy");
+    p.boxes = {pool, box1 + junk};
+    p.intervals = {0, 0};
+    questions.clear();
+    answers = {IDCANCEL};
+    CBox* project = OpenProject(Write("N.bsy", boxfix::ProjectFile(p)));
+    ASSERT_EQ(project->GetBoxCount(), 2);
+    EXPECT_EQ(questions, QStringList({FormatString(35239, {box1 + junk})}));
+    EXPECT_EQ(project->GetBox(1)->GetPathName(), box1 + junk);
+    EXPECT_EQ(GetDocPool().FindDocument(box1), nullptr);
+}
+
+TEST_F(Pool, TheFrameworkOpensABoxThroughTheVersionedArchive)
+{
+    const QString deck = WriteDeck("O.vok", {cards[0], cards[1]});
+    const QString path = WriteBox("O.b1", deck);
+    auto* box = new CBoxDoc; // the pool owns it once it is opened
+    ASSERT_TRUE(box->OnOpenDocument(path));
+    EXPECT_TRUE(rec.Messages().isEmpty());
+    EXPECT_EQ(GetDocPool().FindDocument(path), box);
+    ASSERT_EQ(box->GetCardList()->GetCount(), 2);
+    EXPECT_EQ(EntryAt(box, 1)->m_pDeck, FindDeck(deck));
+    EXPECT_EQ(EntryAt(box, 1)->GetText(0), "card1");
+    EXPECT_FALSE(box->IsModified());
+
+    // A damaged box and a missing one are reported and fail.
+    const QString damaged = Write("D.b1", QByteArray("\x18\0\0\0", 4));
+    struct Case {
+        QString path;
+        unsigned message;
+    };
+    for (const Case& c : {Case{damaged, 35255}, Case{Path("none.b1"), 61702}}) {
+        SCOPED_TRACE(c.message);
+        rec.Clear();
+        auto* other = new CBoxDoc;
+        EXPECT_FALSE(other->OnOpenDocument(c.path));
+        EXPECT_EQ(rec.Ids(), QList<unsigned>{c.message});
+    }
 }
 
 TEST_F(Pool, TooManyOpenFilesRaisesTheLimitAndTriesAgain)

@@ -333,7 +333,8 @@ TEST_F(ProjectFile, AFailedSaveShowsTheMessageAndFails)
     EXPECT_FALSE(box->Save());
     EXPECT_TRUE(rec.Saw(35230));
     EXPECT_TRUE(box->IsModified());
-    EXPECT_EQ(rec.Messages().last().text, FormatString(35230, {Path("folder that is missing/S.bsy")}));
+    EXPECT_EQ(rec.Messages().last().text,
+              "Error: the file " + Path("folder that is missing/S.bsy") + " could not be saved.");
 }
 
 TEST_F(ProjectFile, SaveQuestionFollowsTheAnswer)

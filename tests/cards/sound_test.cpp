@@ -101,8 +101,17 @@ TEST_F(CardSound, MissingFileGivesTheOpenMessageWithItsPath)
     const QString missing = dir.filePath("no such sound.wav");
     EXPECT_FALSE(OpenWaveDevice(missing));
     ASSERT_EQ(messages.Ids(), QList<unsigned>{35304});
-    EXPECT_EQ(messages.Messages()[0].text, FormatString(35304, {missing}));
-    EXPECT_TRUE(messages.Messages()[0].text.contains(missing));
+    EXPECT_EQ(messages.Messages()[0].text,
+              "The wave audio device could not be opened.\nCheck your devices (sound settings) and installation.\n"
+              "Check also if the file " + missing + " is present.");
+    EXPECT_EQ(GetWaveDeviceId(), 0u);
+
+    // A path from a damaged deck with a NUL behind an existing sound is missing
+    // too: the sound before the NUL is not played in its place.
+    messages.Clear();
+    const QString damaged = wav + QChar(0) + "junk";
+    EXPECT_FALSE(OpenWaveDevice(damaged));
+    EXPECT_EQ(messages.Ids(), QList<unsigned>{35304});
     EXPECT_EQ(GetWaveDeviceId(), 0u);
 }
 

@@ -19,6 +19,7 @@ public:
     std::function<void(CDocument*)> attachTemplate;
     std::function<void(CKadroDoc*)> showList, startReview, exportCards, startSlideshow, composeInDeck,
         newDeckFromActive;
+    std::function<bool(CKadroDoc*)> activateReview;
     std::function<bool(CKadroDoc*, int& side, bool& descending)> askSortAlpha;
     std::function<bool(CKadroDoc*, int& direction)> askSortReviews, askSortMastery;
     std::function<void(CKadroDoc*, const CardClassCounts&)> showReviewCounts, showMastery;
@@ -44,6 +45,7 @@ public:
     void AttachTemplate(CDocument* doc) override { call(attachTemplate, doc); }
     void ShowList(CKadroDoc* doc) override { call(showList, doc); }
     void StartReview(CKadroDoc* doc) override { call(startReview, doc); }
+    bool ActivateReview(CKadroDoc* doc) override { return activateReview && activateReview(doc); }
     void ExportCards(CKadroDoc* doc) override { call(exportCards, doc); }
     void StartSlideshow(CKadroDoc* doc) override { call(startSlideshow, doc); }
     void ComposeInDeck(CKadroDoc* doc) override { call(composeInDeck, doc); }

@@ -50,14 +50,32 @@ void ExpectSameSettings(const CChecker& a, const CChecker& b)
 
 TEST_F(CheckerSettings, DefaultsWhenMissingAndWrittenInOrder)
 {
+    // Every field starts away from its default, so each default must come
+    // from the loading.
     CChecker loaded;
-    loaded.m_strIgnore[0] = "x";
+    loaded.m_bIgnoreCase = 0;
+    loaded.m_nWordCheck = 0;
+    loaded.m_strIgnore[0] = loaded.m_strIgnore[1] = "x";
+    loaded.m_strCommentStart = loaded.m_strCommentEnd = loaded.m_strOrTag = "#";
+    loaded.m_nWordStyle = loaded.m_nSpanStyle = 2;
+    loaded.m_crWordColor = loaded.m_crSpanColor = 0x123456;
     loaded.m_nColorTarget = 7;
+    loaded.m_bMarkAnswer = loaded.m_bMarkSolution = 0;
     loaded.LoadSettings();
-    ExpectSameSettings(loaded, CChecker());
+    EXPECT_EQ(loaded.m_bIgnoreCase, 1);
+    EXPECT_EQ(loaded.m_nWordCheck, 1);
     EXPECT_EQ(loaded.m_strIgnore[0], " .,;()!?");
-    EXPECT_EQ(loaded.m_crWordColor, 255u);
-    EXPECT_EQ(loaded.m_nSpanStyle, 4);
+    EXPECT_EQ(loaded.m_strIgnore[1], " .,;()!?");
+    EXPECT_EQ(loaded.m_strCommentStart, "/*");
+    EXPECT_EQ(loaded.m_strCommentEnd, "*/");
+    EXPECT_EQ(loaded.m_strOrTag, "/&/");
+    EXPECT_EQ(loaded.m_nWordStyle, 1);    // bold
+    EXPECT_EQ(loaded.m_crWordColor, 255u); // pure red
+    EXPECT_EQ(loaded.m_nSpanStyle, 4);    // underline
+    EXPECT_EQ(loaded.m_crSpanColor, 0u);  // black
+    EXPECT_EQ(loaded.m_nColorTarget, 1);
+    EXPECT_EQ(loaded.m_bMarkAnswer, 1);
+    EXPECT_EQ(loaded.m_bMarkSolution, 1);
 
     ASSERT_TRUE(loaded.SaveSettings());
     CIniFile ini(m_path);
@@ -101,6 +119,21 @@ TEST_F(CheckerSettings, RoundTripKeepsChangedColourTarget)
     again.LoadSettings();
     ExpectSameSettings(again, loaded);
     EXPECT_EQ(FileText().count("HighlightColorTarget"), 1);
+}
+
+TEST_F(CheckerSettings, AFailedWriteIsReported)
+{
+    // The settings file would lie below a plain file, which no one can create.
+    const QString blocker = m_path + ".file";
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    SetProfileName(blocker + "/kadro.ini");
+    CChecker checker;
+    EXPECT_FALSE(checker.SaveSettings());
+    SetProfileName(m_path);
+    EXPECT_TRUE(checker.SaveSettings());
 }
 
 TEST_F(CheckerSettings, ReadsAHandWrittenSection)

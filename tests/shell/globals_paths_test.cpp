@@ -246,6 +246,26 @@ TEST_F(WorkDirTest, FileTests)
     EXPECT_EQ(FindPathIgnoringCase("FOLDER"), QString("Folder"));
 }
 
+TEST_F(WorkDirTest, APathHoldingANulCharacterNamesNothing)
+{
+    // Read from a damaged file: the part before the NUL is a file or a folder
+    // that must not stand in for the path.
+    writeFile(root + "/Sample.bar");
+    QDir().mkpath(root + "/Folder");
+    const QString junk = QString(QChar(0)) + "junk";
+    for (const QString& path : {root + "/Sample.bar" + junk, root + "/Folder" + junk, root + "/SAMPLE.BAR" + junk}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_FALSE(CanOpenFile(path));
+        EXPECT_EQ(GetVolumeSerial(path), 0u);
+        EXPECT_EQ(FindPathIgnoringCase(path), path);
+    }
+    // Relocation never takes such a path for one that can be opened.
+    writeFile(root + "/old/a.vok");
+    EXPECT_EQ(RelocatePath(root + "/new/p.bsy", root + "/old/p.bsy", root + "/old/a.vok" + junk),
+              root + "/new/a.vok" + junk);
+}
+
 TEST_F(WorkDirTest, CopyFolderTreeCopiesWithoutOverwriting)
 {
     const QString src = root + "/src";
@@ -289,6 +309,27 @@ TEST_F(WorkDirTest, CopyFolderTreeReportsFailuresAndGoesOn)
     CopyFolderTree(root + "/missing", dst);
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(messages.Messages()[0].text, QString("Invalid handle from findfirstfile.Please check."));
+}
+
+TEST_F(WorkDirTest, CopyFolderTreeDoesNotFollowFolderLinks)
+{
+    const QString src = root + "/src";
+    const QString dst = root + "/dst";
+    writeFile(src + "/a.txt", "a");
+    writeFile(root + "/elsewhere/b.txt", "b");
+    QDir().mkpath(src + "/decks");
+    ASSERT_TRUE(QFile::link(root + "/elsewhere", src + "/linked"));
+    ASSERT_TRUE(QFile::link(src, src + "/decks/up")); // leads back up the tree
+    QDir().mkpath(dst);
+
+    kxtest::MessageRecorder messages;
+    EXPECT_TRUE(CopyFolderTree(src, dst));
+    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_EQ(readFile(dst + "/a.txt"), QByteArray("a"));
+    EXPECT_TRUE(QFileInfo(dst + "/decks").isDir());
+    EXPECT_FALSE(QFileInfo(dst + "/linked").exists());
+    EXPECT_FALSE(QFileInfo(dst + "/linked").isSymLink());
+    EXPECT_FALSE(QFileInfo(dst + "/decks/up").exists());
 }
 
 TEST_F(WorkDirTest, CopyFolderTreeRefusesATargetInsideItsSource)
