@@ -1,5 +1,6 @@
 #include "shell/ui/appwindowservices.h"
 
+#include "cards/kadrodoc.h"
 #include "cards/ui/filedialogs.h"
 #include "cards/ui/projectdialogs.h"
 #include "keyboard/ui/keychildwnd.h"
@@ -11,6 +12,8 @@
 #include "richedit/ui/picturedialogs.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFileDialog>
 #include <memory>
 
@@ -25,6 +28,21 @@ void CAppWindowServices::StartReview(CKadroDoc* doc)
     // The review document template: its frames show documents of the pool.
     static const std::unique_ptr<CMultiDocTemplate> reviewTemplate(NewReviewTemplate());
     OpenReviewWindow(*reviewTemplate, doc, CCommandBars::GetMdiArea());
+}
+
+bool CAppWindowServices::ActivateReview(CKadroDoc* doc)
+{
+    QMdiArea* area = CCommandBars::GetMdiArea();
+    if (!area || !doc)
+        return false;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        auto* review = dynamic_cast<CQuestMDIC*>(sub);
+        if (review && review->GetActiveDocument() == static_cast<CDocument*>(doc)) {
+            area->setActiveSubWindow(review);
+            return true;
+        }
+    }
+    return false;
 }
 
 int CAppWindowServices::AskMissingFile(const QString& message)

@@ -10,6 +10,7 @@ public:
     QString PromptSavePath(CDocument* doc) override;
     // Opens a review window for the deck or box in the main window's MDI area.
     void StartReview(CKadroDoc* doc) override;
+    bool ActivateReview(CKadroDoc* doc) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;
