@@ -3,6 +3,7 @@
 #include "cards/ui/filedialogs.h"
 #include "cards/ui/projectdialogs.h"
 #include "platform/document.h"
+#include "review/ui/statsdialogs.h"
 #include "richedit/ui/picturedialogs.h"
 
 #include <QApplication>
@@ -32,6 +33,16 @@ int CAppWindowServices::AskDuplicate(DuplicateQuestion& question)
 SoundFileDialogResult CAppWindowServices::ChooseSoundFile(const SoundFileDialogRequest& request, QString& chosen)
 {
     return RunSoundFileDialog(request, chosen);
+}
+
+void CAppWindowServices::ShowReviewCounts(CKadroDoc* doc, const CardClassCounts& counts)
+{
+    RunReviewCountDialog(QApplication::activeWindow(), counts);
+}
+
+void CAppWindowServices::ShowMastery(CKadroDoc* doc, const CardClassCounts& counts)
+{
+    RunMasteryDialog(QApplication::activeWindow(), counts);
 }
 
 int CAppWindowServices::ChoosePasteFormat(const QStringList& choices)
