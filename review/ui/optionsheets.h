@@ -118,6 +118,7 @@ class CCompareOptions : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CCompareOptions(QWidget* parent = nullptr);
+    ~CCompareOptions() override { ReleasePages(); }
     // Copies the values in from the checker and the settings record, and back.
     void Load(const CChecker& checker, const CAppSettings& settings);
     void Store(CChecker& checker, CAppSettings& settings) const;
@@ -201,6 +202,7 @@ class CQuestBehaviour : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CQuestBehaviour(QWidget* parent = nullptr);
+    ~CQuestBehaviour() override { ReleasePages(); }
     // The fifteen values of the pages, "No Comments" inverted.
     void Load(const CAppSettings& settings);
     void Store(CAppSettings& settings) const;

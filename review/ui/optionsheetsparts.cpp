@@ -78,6 +78,12 @@ void CPropertySheet::AddHelp(QList<unsigned> pages)
     });
 }
 
+void CPropertySheet::ReleasePages()
+{
+    disconnect(m_pTabs, nullptr, this, nullptr);
+    m_pages.clear();
+}
+
 CPropertyPage* CPropertySheet::ActivePage() const
 {
     return m_pages.value(m_pTabs->currentIndex(), nullptr);

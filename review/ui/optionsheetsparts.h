@@ -79,6 +79,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Forgets the pages; a sheet whose pages are its members calls this in
+    // its destructor, before the pages go.
+    void ReleasePages();
 
 private:
     void onCurrentChanged(int index);
