@@ -87,6 +87,7 @@ CQuestStringsDialog::CQuestStringsDialog(CAppSettings& settings, QWidget* parent
     m_pList->setColumnCount(2);
     m_pList->setHeaderLabels({LoadString(IDS_COLUMN_PROMPT), LoadString(IDS_COLUMN_DESCRIPTION)});
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pList->header()->setStretchLastSection(false);
     m_pList->setItemDelegateForColumn(0, new CLabelEditDelegate(m_pList));
     for (int i = 0; i < int(FeedbackRows().size()); ++i) {
         const FeedbackRow& row = FeedbackRows()[i];
@@ -122,9 +123,21 @@ QString CQuestStringsDialog::RowText(int row) const
 void CQuestStringsDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void CQuestStringsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitColumns();
+}
+
+void CQuestStringsDialog::fitColumns()
+{
+    // The prompts two thirds of the list, the descriptions one third.
     const int width = m_pList->viewport()->width();
     m_pList->setColumnWidth(0, width * 2 / 3);
-    m_pList->setColumnWidth(1, width / 3);
+    m_pList->setColumnWidth(1, width - width * 2 / 3);
 }
 
 void CQuestStringsDialog::accept()

@@ -32,8 +32,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitColumns();
     CAppSettings& m_settings;
     QTreeWidget* m_pList = nullptr;
 };
