@@ -39,6 +39,10 @@ QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 unsigned popColorMenu(QPushButton* button)
 {
     CColorMenu menu(button);
+    // The pick belongs to the sheet: the menu's entries must not also reach a
+    // window's own colour command.
+    for (QAction* action : menu.actions())
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
     QAction* chosen = menu.exec(ColorMenuPosition(button));
     return chosen ? chosen->data().toUInt() : 0;
 }

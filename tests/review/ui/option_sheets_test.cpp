@@ -378,6 +378,19 @@ TEST(AnswerCheckSheet, HelpNamesThePageAndTheMenuOpensBelowItsButton)
     EXPECT_LE(opened.y(), below.y());
     EXPECT_EQ(ColorMenuPosition(span), span->mapToGlobal(QPoint(0, span->height())));
     EXPECT_EQ(sheet.m_highlighting.m_nWhichColor, 1);
+
+    // Picking from the real menu: the second entry (dark red) becomes the
+    // span colour.
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+    });
+    span->click();
+    EXPECT_EQ(sheet.m_highlighting.m_crSpanColor, RGB(128, 0, 0));
+    EXPECT_EQ(sheet.m_highlighting.m_nColorTarget, 0);
 }
 
 } // namespace
