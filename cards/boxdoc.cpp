@@ -11,7 +11,9 @@
 #include "platform/file.h"
 #include "platform/message.h"
 #include "platform/safesave.h"
+#include "platform/strings.h"
 #include "platform/windowservices.h"
+#include "review/statistics.h"
 #include "shell/appsettings.h"
 #include "shell/fonts.h"
 #include "shell/cluecards.h"
@@ -676,4 +678,21 @@ void CBoxDoc::OnFileSave()
     UpdateWriteProtection();
     if (IsModified() && !IsWriteProtected())
         CKadroDoc::OnFileSave();
+}
+
+CardClassCounts CBoxDoc::CountMastery()
+{
+    CBox* project = GetDocPool().GetCurrentProject();
+    if (!project)
+        return {};
+    CWaitCursor wait;
+    QList<int> cards;
+    for (int i = 0; i < project->GetBoxCount(); ++i) {
+        CBoxDoc* box = project->GetBox(i);
+        cards.append(box ? int(box->GetCardList()->GetCount()) : 0);
+    }
+    CardClassCounts counts = ProjectMastery(cards);
+    counts.heading = LoadString(35222);
+    counts.caption = LoadString(35344);
+    return counts;
 }

@@ -73,6 +73,9 @@ public:
     void ResetStatistics() override;
     void SetDirty(bool flag) override;
     void SortDueFirst() override;
+    // Mastery of the current project: the cards of every box by box index
+    // (the pool in the first group). Without a project: zeros and no texts.
+    CardClassCounts CountMastery() override;
 
     // --- links
     // Makes an entry stamped now for `card` and inserts it at `index` (-1

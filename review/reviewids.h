@@ -57,3 +57,121 @@ enum : unsigned {
     IDS_SOLVE_TIMER_FAILED = 35365,
     IDS_TODAY_STATUS = 35437,
 };
+
+// The review dialogs' texts (res/strings/sessions.txt). Texts with an id of their
+// own elsewhere are used by that id; the captions and labels of the dialogs take
+// ids from 47100 on.
+enum : unsigned {
+    // Sheet captions and the markup preview.
+    IDS_ANSWER_CHECK_OPTIONS = 2055,
+    IDS_PREVIEW_SOLUTION = 2056,
+    IDS_PREVIEW_ANSWER = 2057,
+    IDS_REVIEW_OPTIONS = 2058,
+    IDS_STYLE_NAMES = 35396,
+    IDS_PREVIEW_COMMENT = 35427,
+    // Feedback messages: the column titles and the seventeen descriptions.
+    IDS_COLUMN_PROMPT = 35377,
+    IDS_COLUMN_DESCRIPTION = 35378,
+    IDS_FEEDBACK_DESCRIPTION_FIRST = 35379, // to 35395, in row order
+    IDS_SCHEDULE_AGAIN = 35417,
+
+    // Buttons.
+    IDS_BUTTON_OK = 47100,
+    IDS_BUTTON_CANCEL,
+    IDS_BUTTON_HELP,
+    IDS_BUTTON_OK_LOWER, // "Ok"
+
+    // Page "General".
+    IDS_PAGE_GENERAL = 47110,
+    IDS_NOT_CASE_SENSITIVE,
+    IDS_EXACT_MATCH,
+    IDS_IGNORE_WORD_ORDER,
+    IDS_IGNORE_CHARACTERS,
+    IDS_FRONTS,
+    IDS_BACKS,
+
+    // Page "Comments".
+    IDS_PAGE_COMMENTS = 47120,
+    IDS_COMMENT_DELIMITERS,
+    IDS_COMMENT_START,
+    IDS_COMMENT_END,
+    IDS_COMPOSE_MODE,
+    IDS_INSERT_THIS,
+    IDS_COLOR1,
+    IDS_COLOR2,
+
+    // Page "Markup".
+    IDS_PAGE_MARKUP = 47130,
+    IDS_MARK_RESPONSE,
+    IDS_MARK_SOLUTION,
+    IDS_MISSPELLED_WORDS,
+    IDS_WORD_COLOR,
+    IDS_MISTAKE_LOCATION,
+    IDS_SPAN_COLOR,
+
+    // Page "Answer checks".
+    IDS_PAGE_ANSWER_CHECKS = 47140,
+    IDS_AUTO_UP,
+    IDS_SHOWN_FIRST_BOX,
+    IDS_AUTO_DOWN,
+    IDS_TIMEOUT_AFTER,
+    IDS_SECONDS,
+
+    // Page "Automation".
+    IDS_PAGE_AUTOMATION = 47150,
+    IDS_AUTO_SHUFFLE,
+    IDS_AUTO_SOLVE,
+    IDS_KEEP_IN_LAST_BOX,
+    IDS_COMMENTS_AUTOMATIC,
+    IDS_AUTO_DELETE_DISP,
+
+    // Page "Multimedia".
+    IDS_PAGE_MULTIMEDIA = 47160,
+    IDS_WAVE_AUTO_PLAY,
+    IDS_OLE_AUTO_PLAY,
+    IDS_PLAY_SOUND,
+
+    // Feedback messages and timing.
+    IDS_FEEDBACK_MESSAGES = 47170,
+    IDS_TIMING = 47171,
+    IDS_MAX_CARDS_PREFIX,
+    IDS_MAX_CARDS,
+    IDS_MAX_MISSED_PREFIX,
+    IDS_MAX_MISSED,
+    IDS_MAX_MINUTES_PREFIX,
+    IDS_MAX_MINUTES,
+
+    // Statistics.
+    IDS_TODAY = 47180,
+    IDS_CURRENT_CARD,
+    IDS_MASTERY,
+    IDS_NUMBER_OF_REVIEWS,
+    IDS_RESET_TIME,
+    IDS_TIME_ELAPSED,
+    IDS_RIGHT_ANSWERS,
+    IDS_FAILED_ANSWERS,
+    IDS_CARDS_REVIEWED,
+    IDS_REVIEWS_OF_CARD,
+    IDS_MISSED_ANSWERS,
+    IDS_HIGHEST_BOX,
+    IDS_TOTAL,
+    IDS_MASTERY_GROUP_FIRST = 47200, // four labels
+    IDS_REVIEW_GROUP_FIRST = 47204,  // four labels
+
+    // Review schedule.
+    IDS_REVIEW_SCHEDULE = 47210,
+    IDS_DO_NOT_SCHEDULE,
+    IDS_ROW_LABEL,
+    IDS_UNIT_DAYS,
+    IDS_UNIT_WEEKS,
+    IDS_UNIT_MINUTES,
+    IDS_BAD_INTERVAL,
+    IDS_NO_CARDS_DUE,
+    IDS_NO_CARDS_DUE_TEXT,
+    IDS_WORKLOAD_COMPLETED,
+    IDS_WORKLOAD_COMPLETED_TEXT,
+    IDS_SCHEDULE_ACTIVE,
+    IDS_SCHEDULE_ACTIVE_TEXT,
+    IDS_SCHEDULE_ACTIVE_TEXT2,
+    IDS_DO_NOT_SHOW_AGAIN,
+};

@@ -9,6 +9,7 @@
 #include "platform/ui/commandbars.h"
 #include "platform/ui/multidoctemplate.h"
 #include "review/ui/questframe.h"
+#include "review/ui/statsdialogs.h"
 #include "richedit/ui/picturedialogs.h"
 
 #include <QApplication>
@@ -76,6 +77,16 @@ int CAppWindowServices::AskDuplicate(DuplicateQuestion& question)
 SoundFileDialogResult CAppWindowServices::ChooseSoundFile(const SoundFileDialogRequest& request, QString& chosen)
 {
     return RunSoundFileDialog(request, chosen);
+}
+
+void CAppWindowServices::ShowReviewCounts(CKadroDoc* doc, const CardClassCounts& counts)
+{
+    RunReviewCountDialog(QApplication::activeWindow(), counts);
+}
+
+void CAppWindowServices::ShowMastery(CKadroDoc* doc, const CardClassCounts& counts)
+{
+    RunMasteryDialog(QApplication::activeWindow(), counts);
 }
 
 int CAppWindowServices::ChoosePasteFormat(const QStringList& choices)

@@ -18,6 +18,9 @@ public:
     int AskDuplicate(DuplicateQuestion& question) override;
     SoundFileDialogResult ChooseSoundFile(const SoundFileDialogRequest& request, QString& chosen) override;
 
+    void ShowReviewCounts(CKadroDoc* doc, const CardClassCounts& counts) override;
+    void ShowMastery(CKadroDoc* doc, const CardClassCounts& counts) override;
+
     int ChoosePasteFormat(const QStringList& choices) override;
     QString ChoosePictureFile() override;
     int AskPictureScale(int current) override;
