@@ -133,16 +133,6 @@ unsigned AskModeCommand(int mode)
     }
 }
 
-QString ReplaceFirstNumber(const QString& text, int number)
-{
-    const qsizetype at = text.indexOf(QLatin1String("%d"));
-    if (at < 0)
-        return text;
-    QString out = text;
-    out.replace(at, 2, QString::number(number));
-    return out;
-}
-
 QString ReviewCaption(bool isDeck, int boxIndex, const QString& title)
 {
     QString prefix;

@@ -98,9 +98,6 @@ int NextAskMode(int mode);
 // The ask-mode command of a mode.
 unsigned AskModeCommand(int mode);
 
-// A feedback text with its first "%d" replaced by the number; every other
-// character, another "%d" or a "%s" included, stays as it is.
-QString ReplaceFirstNumber(const QString& text, int number);
 
 // The review window's caption prefix: "BoxN - " for box N (1 or more) of the
 // open project, "Box - " for the pool, a box outside the project or without a

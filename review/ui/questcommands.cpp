@@ -1,6 +1,7 @@
 // The review window's commands: check, know, give up, peek, hint, skip, the
 // sounds, and the rules that enable them.
 #include "review/ui/questframe.h"
+#include "review/feedbacktext.h"
 
 #include "cards/boxdoc.h"
 #include "cards/clippacket.h"
@@ -86,7 +87,7 @@ void CQuestMDIC::Check()
         AppendFeedback(s.m_strCompareOK);
         PlayFeedbackSound(QStringLiteral("good.wav"));
     } else if (result > 0) {
-        AppendFeedback(ReplaceFirstNumber(s.m_strShowBadWordNo, result));
+        AppendFeedback(ReplaceFirstCount(s.m_strShowBadWordNo, result));
         PlayFeedbackSound(QStringLiteral("bad.wav"));
     } else {
         AppendFeedback(s.m_strCompareFalse);

@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "platform/ctime.h"
 #include "review/reviewclock.h"
+#include "review/feedbacktext.h"
 #include "review/reviewids.h"
 #include "review/ui/questframe.h"
 #include "review/ui/questview.h"
@@ -79,7 +80,7 @@ void CQuestMDIC::appendMoveFeedback(const QList<MoveFeedback>& feedback, int fou
             AppendFeedback(s.m_strFirstBox);
             break;
         case MoveFeedback::FoundInBox:
-            AppendFeedback(ReplaceFirstNumber(s.m_strFoundInBox, foundBox));
+            AppendFeedback(ReplaceFirstCount(s.m_strFoundInBox, foundBox));
             break;
         case MoveFeedback::NewPutInBox:
             AppendFeedback(s.m_strNewPutInBox);

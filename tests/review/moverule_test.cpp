@@ -1,4 +1,5 @@
 #include "review/reviewrules.h"
+#include "review/feedbacktext.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,9 @@ TEST(ReviewRules, AskModes)
 
 TEST(ReviewRules, FeedbackNumberReplacesOnlyTheFirstPlaceholder)
 {
-    EXPECT_EQ(ReplaceFirstNumber(QStringLiteral("in box %d of it"), 3), QStringLiteral("in box 3 of it"));
-    EXPECT_EQ(ReplaceFirstNumber(QStringLiteral("%s and %d and %d"), 7), QStringLiteral("%s and 7 and %d"));
-    EXPECT_EQ(ReplaceFirstNumber(QStringLiteral("100% sure"), 1), QStringLiteral("100% sure"));
+    EXPECT_EQ(ReplaceFirstCount(QStringLiteral("in box %d of it"), 3), QStringLiteral("in box 3 of it"));
+    EXPECT_EQ(ReplaceFirstCount(QStringLiteral("%s and %d and %d"), 7), QStringLiteral("%s and 7 and %d"));
+    EXPECT_EQ(ReplaceFirstCount(QStringLiteral("100% sure"), 1), QStringLiteral("100% sure"));
 }
 
 TEST(ReviewRules, Captions)

@@ -1,6 +1,7 @@
 #include "tests/review/ui/review_fixture.h"
 
 #include "review/ui/questbar.h"
+#include "review/feedbacktext.h"
 
 #include <QAbstractButton>
 
@@ -86,7 +87,7 @@ TEST_F(ReviewWindow, AWrongAnswerIsMarkedAndWithAutoDownTheCardGoesBack)
     Type("c3 wrong");
     Key(Qt::Key_Return);
     // Without "Auto down" the card waits; the first key gives the plain answer back.
-    EXPECT_TRUE(Solution().contains(ReplaceFirstNumber(GetAppSettings().m_strShowBadWordNo, 1)));
+    EXPECT_TRUE(Solution().contains(ReplaceFirstCount(GetAppSettings().m_strShowBadWordNo, 1)));
     EXPECT_EQ(Texts(Box(2)), QStringList({"c3"}));
     Key(Qt::Key_End);
     EXPECT_EQ(Pane()->toPlainText().trimmed(), QStringLiteral("c3 wrong"));
@@ -205,7 +206,7 @@ TEST_F(ReviewWindow, ADeckReviewMovesTheLinkAndKeepsTheCardInTheDeck)
     Type("c0 (back)");
     Key(Qt::Key_Return);
     const CAppSettings& s = GetAppSettings();
-    EXPECT_TRUE(Solution().contains(ReplaceFirstNumber(s.m_strFoundInBox, 1)));
+    EXPECT_TRUE(Solution().contains(ReplaceFirstCount(s.m_strFoundInBox, 1)));
     EXPECT_TRUE(Solution().contains(s.m_strBoxUp));
     EXPECT_TRUE(Solution().contains(s.m_strStayInVok));
     EXPECT_EQ(Texts(deck), QStringList({"c1", "c2", "c3", "c4 /*hint*/", "c0"}));
