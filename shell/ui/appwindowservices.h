@@ -15,4 +15,12 @@ public:
     int ChoosePasteFormat(const QStringList& choices) override;
     QString ChoosePictureFile() override;
     int AskPictureScale(int current) override;
+
+    // What belongs to the main frame.
+    void AttachTemplate(CDocument* doc) override;
+    void BoxChanged(int boxIndex) override;
+    bool ShowClueCardWindow(const QString& text) override;
+    void ShowScheduleReminder() override;
+    // Help goes to the application (CFrameApplication::ShowHelp).
+    void ShowHelp(unsigned helpId) override;
 };

@@ -2,10 +2,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/windowservices.h"
 #include "shell/ui/appwindowservices.h"
+#include "shell/ui/mainframe.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char** argv)
 {
@@ -15,12 +14,13 @@ int main(int argc, char** argv)
     InstallPlatformBackends();
     CAppWindowServices services;
     SetWindowServices(&services);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Kadrix"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 720);
-    frame.show();
-    const int result = app.exec();
+    int result = 0;
+    {
+        CMainFrame frame;
+        frame.resize(1024, 720);
+        frame.show();
+        result = app.exec();
+    }
     SetWindowServices(nullptr);
     return result;
 }
