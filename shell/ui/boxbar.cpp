@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kBarWidth = 86;
+constexpr int kBarWidth = 100;
 
 CBoxDoc* boxDocument(int index)
 {

@@ -84,6 +84,7 @@ CMainFrame::~CMainFrame()
     for (auto it = m_reviewTimers.cbegin(); it != m_reviewTimers.cend(); ++it)
         killTimer(it.key());
     CCommandBars::SetMainFrame(nullptr, nullptr);
+    delete m_pIconMenu;
     if (s_frame == this)
         s_frame = nullptr;
 }
