@@ -23,10 +23,10 @@ void CMainFrame::OnCloseAll()
     QMdiSubWindow* asked = nullptr;
     for (;;) {
         QMdiSubWindow* active = area->activeSubWindow();
-        if (!active || !active->isVisible()) {
+        if (!active || active->isHidden()) {
             active = nullptr;
             for (QMdiSubWindow* w : area->subWindowList(QMdiArea::ActivationHistoryOrder))
-                if (w->isVisible())
+                if (!w->isHidden())
                     active = w;
         }
         // Stop when no child is left or the one just asked refused to close.
@@ -35,7 +35,7 @@ void CMainFrame::OnCloseAll()
         asked = active;
         QPointer<QMdiSubWindow> guard(active);
         active->close();
-        if (guard && guard->isVisible())
+        if (guard && !guard->isHidden())
             return;
     }
 }
