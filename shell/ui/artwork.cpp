@@ -44,7 +44,7 @@ QImage drawBox(int cards, bool pressed, bool pool)
     p.fillPath(back, dark);
     // cards
     for (int i = 0; i < cards; ++i) {
-        const QRectF card(11 + i * 7, 5 + (i % 2) * 2, 14, 18);
+        const QRectF card(17 + i * 7, 4 + (i % 2) * 2, 13, 18);
         p.setPen(QPen(kInk, 0.8));
         p.setBrush(kPaper);
         p.drawRoundedRect(card, 1.5, 1.5);
