@@ -55,7 +55,7 @@ void CMainFrame::OnViewBackground()
     CAppSettings& s = GetAppSettings();
     s.m_bViewBackground = !s.m_bViewBackground;
     if (s.m_bViewBackground && !m_pBackground->HasImage()) {
-        if (!m_pBackground->LoadImage(s.m_strBackgroundBitmap))
+        if (!s.m_strBackgroundBitmap.isEmpty() && !m_pBackground->LoadImage(s.m_strBackgroundBitmap))
             AfxMessageBox(IDS_BACKGROUND_FAILED);
     } else if (!s.m_bViewBackground && m_pBackground->HasImage()) {
         m_pBackground->ReleaseImage();

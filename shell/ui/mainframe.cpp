@@ -59,8 +59,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_pBackground = new CMDIBackgroundWnd(this);
     setCentralWidget(m_pBackground);
     CCommandBars::SetMainFrame(this, m_pBackground);
-    if (GetAppSettings().m_bViewBackground)
-        m_pBackground->LoadImage(GetAppSettings().m_strBackgroundBitmap);
+    if (const CAppSettings& s = GetAppSettings(); s.m_bViewBackground && !s.m_strBackgroundBitmap.isEmpty())
+        if (!m_pBackground->LoadImage(s.m_strBackgroundBitmap))
+            AfxMessageBox(IDS_BACKGROUND_FAILED);
 
     createBars();
     createStatusBar();

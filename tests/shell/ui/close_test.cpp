@@ -3,6 +3,8 @@
 #include "cards/vokdoc.h"
 #include "platform/message.h"
 #include "platform/platformids.h"
+#include "platform/ui/mdichild.h"
+#include "platform/view.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -38,6 +40,12 @@ StubbornChild* addChild(CMainFrame& frame)
     frame.MdiArea()->setActiveSubWindow(child);
     return child;
 }
+
+// A view that only shows which document it belongs to.
+class StubView : public QWidget, public CView {
+public:
+    QWidget* GetWidget() override { return this; }
+};
 
 } // namespace
 
@@ -127,4 +135,24 @@ TEST_F(FrameTest, MinimizeAndRestoreAll)
     CCommandRouter::Instance().Execute(ID_WINDOW_RESTORE_ALL);
     EXPECT_FALSE(a->isMinimized());
     EXPECT_FALSE(b->isMinimized());
+}
+
+TEST_F(FrameTest, CancelledDeckQuestionShowsTheOpenWindowsDocumentsAgain)
+{
+    CKadroDoc* shown = GetDocPool().CreateDocument(Path(QStringLiteral("shown.vok")), RUNTIME_CLASS(CVokDoc));
+    CKadroDoc* hidden = GetDocPool().CreateDocument(Path(QStringLiteral("hidden.vok")), RUNTIME_CLASS(CVokDoc));
+    auto* child = new CMDIChildWnd;
+    auto* view = new StubView;
+    child->setWidget(view);
+    shown->AddView(view);
+    frame->MdiArea()->addSubWindow(child);
+    GetDocPool().AddShown(shown);
+
+    kxtest::MessageRecorder rec;
+    rec.Answer(IDCANCEL);
+    EXPECT_FALSE(frame->CloseSequence());
+    // The list is rebuilt from the window that stays open, not left empty.
+    EXPECT_EQ(GetDocPool().Shown(), QList<CKadroDoc*>{shown});
+    EXPECT_TRUE(GetDocPool().IsLoaded(hidden));
+    delete child;
 }

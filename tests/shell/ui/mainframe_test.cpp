@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 using framefix::FrameTest;
@@ -235,4 +236,39 @@ TEST_F(FrameTest, BackgroundPaintsColourWithoutAnImage)
     EXPECT_EQ(shot.pixelColor(150, 100), QColor(10, 20, 30));
     EXPECT_EQ(CMDIBackgroundWnd::ImageOrigin(QSize(300, 200), QSize(400, 100)), QPoint(-50, 50));
     s.m_bViewBackground = old;
+}
+
+TEST_F(FrameTest, BackgroundSwitchLoadsAndReleasesTheImage)
+{
+    CAppSettings& s = GetAppSettings();
+    const int oldView = s.m_bViewBackground;
+    const QString oldPath = s.m_strBackgroundBitmap;
+    s.m_strBackgroundBitmap = MakeProgramPath(QStringLiteral("wolken4.bmp"));
+    s.m_bViewBackground = 0;
+    frame->Background()->ReleaseImage();
+    CCommandRouter::Instance().Execute(ID_VIEW_BACKGROUND);
+    EXPECT_EQ(s.m_bViewBackground, 1);
+    EXPECT_TRUE(frame->Background()->HasImage());
+    CCommandRouter::Instance().Execute(ID_VIEW_BACKGROUND);
+    EXPECT_FALSE(frame->Background()->HasImage());
+
+    kxtest::MessageRecorder rec;
+    s.m_strBackgroundBitmap = QStringLiteral("/no/such/picture.bmp");
+    CCommandRouter::Instance().Execute(ID_VIEW_BACKGROUND);
+    EXPECT_TRUE(rec.Saw(35264));
+    EXPECT_FALSE(frame->Background()->HasImage());
+    s.m_bViewBackground = oldView;
+    s.m_strBackgroundBitmap = oldPath;
+}
+
+TEST_F(FrameTest, TimerTickRefreshesItsBoxButton)
+{
+    CBox* project = MakeProject(3);
+    project->SetBoxInterval(2, 10); // under a minute: one tick a second
+    frame->SetReviewTimers();
+    frame->BoxBar()->GetButton(2)->SetCounts(7, 7, true);
+    frame->BoxBar()->GetButton(1)->SetCounts(5, 0, false);
+    QTest::qWait(1300);
+    EXPECT_EQ(frame->BoxBar()->GetButton(2)->Count(), 0); // counted again from the box
+    EXPECT_EQ(frame->BoxBar()->GetButton(1)->Count(), 5); // box 1 has no timer
 }
