@@ -214,7 +214,6 @@ private:
     int m_nCtrlTimer = 0;
     bool m_bInPreview = false;
     bool m_bMenuIcons = true;
-    bool m_bClosing = false;
     QPoint m_keyboardPos;
     QList<CloseStep> m_closeSteps;
 };

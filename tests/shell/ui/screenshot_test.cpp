@@ -36,4 +36,11 @@ TEST_F(FrameTest, Screenshot)
     child->show();
     QTest::qWait(600);
     ASSERT_TRUE(frame->grab().save(file));
+    // The tip window beside it.
+    ASSERT_TRUE(frame->ShowTipWindow(35478));
+    QTest::qWait(300);
+    QString tipFile = file;
+    tipFile.replace(QStringLiteral(".png"), QStringLiteral("-tip.png"));
+    ASSERT_TRUE(frame->TipWindow()->grab().save(tipFile));
+    frame->CloseTipWindow();
 }
