@@ -7,6 +7,7 @@
 // commands (one file per command group).
 #include "platform/commands.h"
 #include "shell/framerules.h"
+#include "shell/storescard.h"
 #include "shell/ui/charmap.h"
 #include "shell/ui/tipdialog.h"
 
@@ -38,14 +39,6 @@ enum class CloseStep {
     CloseProject,
     DeleteDocuments,
     CloseCharMap,
-};
-
-// A child window that keeps an edited card (the compose window) stores it
-// when the program closes.
-class CStoresCurrentCard {
-public:
-    virtual ~CStoresCurrentCard() = default;
-    virtual void StoreCurrentCard() = 0;
 };
 
 class CMainFrame : public QMainWindow, public CCmdTarget {

@@ -156,3 +156,21 @@ TEST_F(FrameTest, CancelledDeckQuestionShowsTheOpenWindowsDocumentsAgain)
     EXPECT_TRUE(GetDocPool().IsLoaded(hidden));
     delete child;
 }
+
+TEST_F(FrameTest, CloseLetsComposeWindowsStoreTheirCard)
+{
+    struct ComposeLike : QMdiSubWindow, CStoresCurrentCard {
+        void StoreCurrentCard() override { ++stored; }
+        int stored = 0;
+    };
+    auto* compose = new ComposeLike;
+    compose->setWidget(new QWidget);
+    frame->MdiArea()->addSubWindow(compose);
+    StubbornChild* other = addChild(*frame);
+    frame->SetPreviewMode(true); // stops right after the cards were stored
+    kxtest::MessageRecorder rec;
+    EXPECT_FALSE(frame->CloseSequence());
+    frame->SetPreviewMode(false);
+    EXPECT_EQ(compose->stored, 1);
+    EXPECT_EQ(other->asked, 0);
+}
