@@ -11,6 +11,12 @@
 #include "review/ui/questframe.h"
 #include "review/ui/statsdialogs.h"
 #include "richedit/ui/picturedialogs.h"
+#include "shell/cluecards.h"
+#include "shell/ui/frameapplication.h"
+#include "shell/ui/mainframe.h"
+#include "shell/ui/tipdialog.h"
+
+#include "platform/strings.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -113,4 +119,38 @@ void CAppWindowServices::DeckClosing(CDocument* deck)
 {
     if (CKeyboard* keyboard = MainKeyboard())
         keyboard->Disconnect(deck, nullptr);
+}
+
+void CAppWindowServices::AttachTemplate(CDocument* doc)
+{
+    GetFrameApplication().AttachTemplate(doc);
+}
+
+void CAppWindowServices::BoxChanged(int boxIndex)
+{
+    if (CMainFrame* frame = CMainFrame::Instance())
+        frame->RedrawBoxButton(boxIndex);
+}
+
+bool CAppWindowServices::ShowClueCardWindow(const QString& text)
+{
+    CMainFrame* frame = CMainFrame::Instance();
+    if (!frame)
+        return false;
+    // The note is found by its text among the notes of the string table.
+    for (unsigned id = kFirstClueCard; id <= kLastClueCard; ++id)
+        if (LoadString(id) == text)
+            return frame->ShowTipWindow(id);
+    return false;
+}
+
+void CAppWindowServices::ShowScheduleReminder()
+{
+    if (CMainFrame* frame = CMainFrame::Instance())
+        frame->ShowScheduleReminder();
+}
+
+void CAppWindowServices::ShowHelp(unsigned helpId)
+{
+    GetFrameApplication().ShowHelp(helpId);
 }

@@ -25,6 +25,14 @@ public:
     QString ChoosePictureFile() override;
     int AskPictureScale(int current) override;
 
+    // What belongs to the main frame.
+    void AttachTemplate(CDocument* doc) override;
+    void BoxChanged(int boxIndex) override;
+    bool ShowClueCardWindow(const QString& text) override;
+    void ShowScheduleReminder() override;
+    // Help goes to the application (CFrameApplication::ShowHelp).
+    void ShowHelp(unsigned helpId) override;
+
     // The main frame's keyboard frame (not owned; null: none).
     void SetMainKeyboardFrame(CKeyMiniFrameWnd* frame) { m_pKeyboardFrame = frame; }
     CKeyboard* MainKeyboard() override;

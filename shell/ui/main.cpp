@@ -4,10 +4,9 @@
 #include "platform/windowservices.h"
 #include "shell/appsettings.h"
 #include "shell/ui/appwindowservices.h"
+#include "shell/ui/mainframe.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char** argv)
 {
@@ -17,17 +16,18 @@ int main(int argc, char** argv)
     InstallPlatformBackends();
     CAppWindowServices services;
     SetWindowServices(&services);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Kadrix"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 720);
-    // The main keyboard, hidden until a pane attaches it.
-    CKeyMiniFrameWnd keyboard;
-    if (CreateMainKeyboard(keyboard, &frame, GetAppSettings()))
-        services.SetMainKeyboardFrame(&keyboard);
-    frame.show();
-    const int result = app.exec();
-    services.SetMainKeyboardFrame(nullptr);
+    int result = 0;
+    {
+        CMainFrame frame;
+        frame.resize(1024, 720);
+        // The main keyboard, hidden until a pane attaches it.
+        CKeyMiniFrameWnd keyboard;
+        if (CreateMainKeyboard(keyboard, &frame, GetAppSettings()))
+            services.SetMainKeyboardFrame(&keyboard);
+        frame.show();
+        result = app.exec();
+        services.SetMainKeyboardFrame(nullptr);
+    }
     SetWindowServices(nullptr);
     return result;
 }

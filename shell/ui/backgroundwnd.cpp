@@ -1,0 +1,50 @@
+#include "shell/ui/backgroundwnd.h"
+
+#include "platform/charformat.h"
+#include "shell/appsettings.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+CMDIBackgroundWnd::CMDIBackgroundWnd(QWidget* parent) : QMdiArea(parent)
+{
+    setObjectName(QStringLiteral("MdiBackground"));
+}
+
+bool CMDIBackgroundWnd::LoadImage(const QString& path)
+{
+    QImage image;
+    if (path.isEmpty() || !image.load(path))
+        return false;
+    m_image = image;
+    viewport()->update();
+    return true;
+}
+
+QPoint CMDIBackgroundWnd::ImageOrigin(const QSize& viewport, const QSize& image)
+{
+    return {(viewport.width() - image.width()) / 2, (viewport.height() - image.height()) / 2};
+}
+
+void CMDIBackgroundWnd::paintEvent(QPaintEvent* event)
+{
+    const CAppSettings& s = GetAppSettings();
+    if (!s.m_bViewBackground) {
+        QMdiArea::paintEvent(event);
+        return;
+    }
+    QPainter p(viewport());
+    const COLORREF c = s.m_crBackground;
+    p.fillRect(event->rect(), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    if (!m_image.isNull()) {
+        const QRect target(ImageOrigin(viewport()->size(), m_image.size()), m_image.size());
+        if (target.intersects(event->rect()))
+            p.drawImage(target.topLeft(), m_image);
+    }
+}
+
+void CMDIBackgroundWnd::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    viewport()->update();
+}

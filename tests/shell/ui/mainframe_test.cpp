@@ -1,0 +1,274 @@
+#include "tests/shell/ui/frame_fixture.h"
+
+#include "cards/vokdoc.h"
+#include "platform/message.h"
+#include "platform/ui/commandbars.h"
+#include "shell/ui/backgroundwnd.h"
+#include "shell/ui/boxbar.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+using framefix::FrameTest;
+
+namespace {
+
+CCmdUI updateOf(unsigned id)
+{
+    CCmdUI ui(id);
+    CCommandRouter::Instance().Update(ui);
+    return ui;
+}
+
+} // namespace
+
+TEST_F(FrameTest, CreationMakesTheBarsAndTheSevenStatusPanes)
+{
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kadrix"));
+    EXPECT_EQ(CMainFrame::Instance(), frame.get());
+    EXPECT_EQ(CCommandBars::GetMdiArea(), frame->MdiArea());
+    // 31 slots, separators included.
+    EXPECT_EQ(frame->StandardBar()->actions().size(), 31);
+    EXPECT_EQ(frame->StandardBar()->actions().first()->data().toUInt(), 57600u);
+    EXPECT_EQ(frame->StandardBar()->actions().last()->data().toUInt(), 57669u);
+    EXPECT_NE(frame->FormatBar(), nullptr);
+    for (int p = 0; p < CMainFrame::PaneCount; ++p)
+        EXPECT_NE(frame->PaneLabel(CMainFrame::Pane(p)), nullptr);
+    // The wide pane is sized by 80 blanks, wider than the clock pane.
+    EXPECT_GT(frame->PaneLabel(CMainFrame::PaneWide)->minimumWidth(),
+              frame->PaneLabel(CMainFrame::PaneClock)->minimumWidth());
+    EXPECT_EQ(frame->BoxBar()->Title(), QStringLiteral("No project\nopen"));
+    EXPECT_EQ(frame->BoxBar()->ButtonCount(), 0);
+}
+
+TEST_F(FrameTest, TimersOnePerBoxFromBoxTwo)
+{
+    MakeProject(2);
+    EXPECT_TRUE(frame->ReviewTimers().isEmpty());
+    CloseProject();
+
+    CBox* project = MakeProject(5);
+    project->SetBoxInterval(2, 30);             // under a minute
+    project->SetBoxInterval(3, 12 * 3600 + 59 * 60);
+    project->SetBoxInterval(4, 13 * 3600);
+    frame->SetReviewTimers();
+    const QList<ReviewTimerEntry> timers = frame->ReviewTimers();
+    ASSERT_EQ(timers.size(), 3);
+    EXPECT_EQ(timers[0].id, 3);
+    EXPECT_EQ(timers[0].periodMs, 1000);
+    EXPECT_EQ(timers[1].id, 4);
+    EXPECT_EQ(timers[1].periodMs, 779 * 15000);
+    EXPECT_EQ(timers[2].id, 5);
+    EXPECT_EQ(timers[2].periodMs, 3600000);
+
+    // A project switch leaves no timer of the old boxes.
+    CloseProject();
+    frame->RefreshProjectBar();
+    EXPECT_TRUE(frame->ReviewTimers().isEmpty());
+}
+
+TEST_F(FrameTest, ProjectBarShowsOneButtonPerBoxWithTitleAndTooltips)
+{
+    MakeProject(4);
+    CBoxBar* bar = frame->BoxBar();
+    ASSERT_EQ(bar->ButtonCount(), 4);
+    EXPECT_EQ(bar->Title(), QStringLiteral("French.words"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kadrix - French.words"));
+    EXPECT_EQ(bar->GetButton(0)->toolTip(), QStringLiteral("Pool"));
+    EXPECT_EQ(bar->GetButton(3)->toolTip(), QStringLiteral("Box 3"));
+    EXPECT_EQ(bar->GetButton(4), nullptr);
+    EXPECT_EQ(bar->GetButton(0)->NormalFace(), QStringLiteral("BOXUA"));
+    EXPECT_EQ(bar->GetButton(2)->NormalFace(), QStringLiteral("BOXU0"));
+    EXPECT_TRUE(bar->TitleLabel()->toolTip().endsWith(QStringLiteral("French.words.bsy")));
+    EXPECT_EQ(frame->GetMessageString(1102), QStringLiteral("Start reviewing in box 2 [right click -> context menu]"));
+
+    // A title too long for the bar is cut and ends in "...".
+    CloseProject();
+    MakeProject(2, QStringLiteral("A rather long name for a project of many words.bsy"));
+    const QString title = bar->Title();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("..."))) << title.toStdString();
+    EXPECT_LE(bar->TitleLabel()->fontMetrics().horizontalAdvance(title), bar->TitleWidth());
+}
+
+TEST_F(FrameTest, BoxButtonFacesAndDueOverlay)
+{
+    MakeProject(4);
+    CBoxButton* b = frame->BoxBar()->GetButton(2);
+    struct Case {
+        int count, due;
+        const char* face;
+        unsigned dot;
+    };
+    const Case cases[] = {
+        {0, 0, "BOXU0", 347}, {1, 0, "BOXU1", 347}, {3, 1, "BOXU3", 344}, {3, 2, "BOXU3", 346},
+        {12, 3, "BOXU", 345}, {12, 4, "BOXU", 344}, {5, 0, "BOXU", 347},
+    };
+    for (const Case& c : cases) {
+        b->SetCounts(c.count, c.due, true);
+        EXPECT_EQ(b->NormalFace(), QString::fromLatin1(c.face)) << c.count;
+        EXPECT_EQ(b->DueDot(), c.dot) << c.count << " " << c.due;
+        EXPECT_EQ(b->FillState(), c.count);
+        b->grab(); // paints without touching any document
+    }
+    // Box 1 shows no due overlay; neither does any box with the schedule off.
+    frame->RedrawBoxButton(1);
+    EXPECT_FALSE(frame->BoxBar()->GetButton(1)->ShowsDue());
+    frame->RedrawBoxButton(2);
+    EXPECT_EQ(frame->BoxBar()->GetButton(2)->ShowsDue(), GetAppSettings().m_bUseRepeat != 0);
+    GetAppSettings().m_bUseRepeat = 0;
+    frame->RedrawBoxButton(3);
+    EXPECT_FALSE(frame->BoxBar()->GetButton(3)->ShowsDue());
+}
+
+TEST_F(FrameTest, PoolButtonRunsPoolToBoxOneWithThePressedLook)
+{
+    MakeProject(3);
+    frame->poolAnswer = 5;
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(1100));
+    EXPECT_EQ(frame->poolDialogs, 1);
+    EXPECT_TRUE(frame->pressedDuringDialog);
+    EXPECT_FALSE(frame->BoxBar()->GetButton(0)->PressedLook());
+    EXPECT_EQ(GetAppSettings().m_nFromArchiveCount, 5);
+
+    // Box 1's button reviews box 1.
+    CKadroDoc* reviewed = nullptr;
+    services.startReview = [&](CKadroDoc* doc) { reviewed = doc; };
+    CCommandRouter::Instance().Execute(1101);
+    EXPECT_EQ(reviewed, GetDocPool().GetCurrentProject()->GetBox(1));
+    EXPECT_EQ(frame->poolDialogs, 1);
+}
+
+TEST_F(FrameTest, EnableRulesOfProjectCommands)
+{
+    EXPECT_FALSE(updateOf(ID_POOL_TO_BOX1).m_bEnabled);
+    EXPECT_FALSE(updateOf(ID_CHOOSE_BOX).m_bEnabled);
+    EXPECT_FALSE(updateOf(ID_PROJECT_SCHEDULE).m_bEnabled);
+    EXPECT_FALSE(updateOf(ID_SLIDESHOW_START).m_bEnabled);
+    MakeProject(1);
+    EXPECT_FALSE(updateOf(ID_POOL_TO_BOX1).m_bEnabled); // one box: no box 1
+    EXPECT_TRUE(updateOf(ID_CHOOSE_BOX).m_bEnabled);
+    CloseProject();
+    MakeProject(2);
+    EXPECT_TRUE(updateOf(ID_POOL_TO_BOX1).m_bEnabled);
+    EXPECT_TRUE(updateOf(ID_SLIDESHOW_START).m_bEnabled);
+    EXPECT_TRUE(updateOf(1101).m_bEnabled);
+    EXPECT_FALSE(updateOf(1102).m_bHandled && updateOf(1102).m_bEnabled);
+    // The colour button is off at frame level.
+    EXPECT_FALSE(updateOf(ID_FORMAT_COLOR).m_bEnabled);
+}
+
+TEST_F(FrameTest, SwitchCommandsTickAndFlip)
+{
+    CAppSettings& s = GetAppSettings();
+    s.m_bBoxbar = 1;
+    EXPECT_EQ(updateOf(ID_VIEW_PROJECT_BAR).m_nCheck, 1);
+    CCommandRouter::Instance().Execute(ID_VIEW_PROJECT_BAR);
+    EXPECT_EQ(s.m_bBoxbar, 0);
+    EXPECT_TRUE(frame->BoxBar()->isHidden());
+    EXPECT_EQ(updateOf(ID_VIEW_PROJECT_BAR).m_nCheck, 0);
+    CCommandRouter::Instance().Execute(ID_VIEW_PROJECT_BAR);
+    EXPECT_EQ(s.m_bBoxbar, 1);
+
+    // Tips on startup at the third start: on, and the counter at 8.
+    s.m_bShowTipOfDay = 0;
+    s.m_nStartCounter = 2;
+    EXPECT_EQ(updateOf(ID_HELP_TIPS_ON_STARTUP).m_nCheck, 0);
+    CCommandRouter::Instance().Execute(ID_HELP_TIPS_ON_STARTUP);
+    EXPECT_EQ(s.m_bShowTipOfDay, 1);
+    EXPECT_EQ(s.m_nStartCounter, 8);
+    EXPECT_EQ(updateOf(ID_HELP_TIPS_ON_STARTUP).m_nCheck, 1);
+}
+
+TEST_F(FrameTest, CharacterMapIsDisabledWithoutAProgram)
+{
+    frame->CharMap().SetProgramOverride(QString());
+    EXPECT_FALSE(updateOf(ID_VIEW_CHARMAP).m_bEnabled);
+    kxtest::MessageRecorder rec;
+    CCommandRouter::Instance().Execute(ID_VIEW_CHARMAP);
+    EXPECT_TRUE(rec.Saw(35428));
+
+    // A tracked process, ended with the frame's close.
+    frame->CharMap().SetProgramOverride(QStringLiteral("/bin/sleep"));
+    EXPECT_TRUE(updateOf(ID_VIEW_CHARMAP).m_bEnabled);
+}
+
+TEST_F(FrameTest, TipNowShowsOneWindowAndAdvancesOnlyWhenShown)
+{
+    CAppSettings& s = GetAppSettings();
+    s.m_nTipNo = 26;
+    CCommandRouter::Instance().Execute(ID_HELP_TIP_NOW);
+    ASSERT_TRUE(frame->IsTipWindowOpen());
+    EXPECT_EQ(frame->TipWindow()->StringId(), 35487u);
+    EXPECT_EQ(s.m_nTipNo, 0);
+    CCommandRouter::Instance().Execute(ID_HELP_TIP_NOW); // one is open: nothing
+    EXPECT_EQ(s.m_nTipNo, 0);
+    EXPECT_EQ(frame->TipWindow()->StringId(), 35487u);
+    frame->CloseTipWindow();
+    EXPECT_FALSE(frame->IsTipWindowOpen());
+}
+
+TEST_F(FrameTest, LayoutPlacementIsCheckedLikeTheSettingsPlacement)
+{
+    const QByteArray bytes = frame->SaveLayoutPlacement();
+    EXPECT_EQ(bytes.size(), 44);
+    WINDOWPLACEMENT far;
+    far.showCmd = SW_SHOWNORMAL;
+    far.rcNormalPosition = {50000, 50000, 50800, 50600};
+    frame->LoadLayoutPlacement(far.ToBytes());
+    // Off the screen: the frame opens maximized instead of out of sight.
+    EXPECT_LT(frame->normalGeometry().x(), 50000);
+    frame->LoadLayoutPlacement(QByteArray(10, '\0')); // too short: nothing happens
+}
+
+TEST_F(FrameTest, BackgroundPaintsColourWithoutAnImage)
+{
+    CAppSettings& s = GetAppSettings();
+    const int old = s.m_bViewBackground;
+    s.m_bViewBackground = 1;
+    s.m_crBackground = RGB(10, 20, 30);
+    frame->Background()->ReleaseImage();
+    frame->Background()->resize(300, 200);
+    const QImage shot = frame->Background()->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(150, 100), QColor(10, 20, 30));
+    EXPECT_EQ(CMDIBackgroundWnd::ImageOrigin(QSize(300, 200), QSize(400, 100)), QPoint(-50, 50));
+    s.m_bViewBackground = old;
+}
+
+TEST_F(FrameTest, BackgroundSwitchLoadsAndReleasesTheImage)
+{
+    CAppSettings& s = GetAppSettings();
+    const int oldView = s.m_bViewBackground;
+    const QString oldPath = s.m_strBackgroundBitmap;
+    s.m_strBackgroundBitmap = MakeProgramPath(QStringLiteral("wolken4.bmp"));
+    s.m_bViewBackground = 0;
+    frame->Background()->ReleaseImage();
+    CCommandRouter::Instance().Execute(ID_VIEW_BACKGROUND);
+    EXPECT_EQ(s.m_bViewBackground, 1);
+    EXPECT_TRUE(frame->Background()->HasImage());
+    CCommandRouter::Instance().Execute(ID_VIEW_BACKGROUND);
+    EXPECT_FALSE(frame->Background()->HasImage());
+
+    kxtest::MessageRecorder rec;
+    s.m_strBackgroundBitmap = QStringLiteral("/no/such/picture.bmp");
+    CCommandRouter::Instance().Execute(ID_VIEW_BACKGROUND);
+    EXPECT_TRUE(rec.Saw(35264));
+    EXPECT_FALSE(frame->Background()->HasImage());
+    s.m_bViewBackground = oldView;
+    s.m_strBackgroundBitmap = oldPath;
+}
+
+TEST_F(FrameTest, TimerTickRefreshesItsBoxButton)
+{
+    CBox* project = MakeProject(3);
+    project->SetBoxInterval(2, 10); // under a minute: one tick a second
+    frame->SetReviewTimers();
+    frame->BoxBar()->GetButton(2)->SetCounts(7, 7, true);
+    frame->BoxBar()->GetButton(1)->SetCounts(5, 0, false);
+    QTest::qWait(1300);
+    EXPECT_EQ(frame->BoxBar()->GetButton(2)->Count(), 0); // counted again from the box
+    EXPECT_EQ(frame->BoxBar()->GetButton(1)->Count(), 5); // box 1 has no timer
+}
