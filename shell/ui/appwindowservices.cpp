@@ -4,6 +4,7 @@
 #include "cards/ui/projectdialogs.h"
 #include "platform/document.h"
 #include "richedit/ui/picturedialogs.h"
+#include "shell/ui/kadroapp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -47,4 +48,16 @@ QString CAppWindowServices::ChoosePictureFile()
 int CAppWindowServices::AskPictureScale(int current)
 {
     return RunPictureScaleDialog(current);
+}
+
+void CAppWindowServices::NewDeckFromActive(CKadroDoc* doc)
+{
+    if (CKadroApp* app = CKadroApp::Instance())
+        app->NewDeckFromActive(doc);
+}
+
+void CAppWindowServices::ShowHelp(unsigned helpId)
+{
+    if (CKadroApp* app = CKadroApp::Instance())
+        app->WinHelp(helpId);
 }

@@ -15,4 +15,8 @@ public:
     int ChoosePasteFormat(const QStringList& choices) override;
     QString ChoosePictureFile() override;
     int AskPictureScale(int current) override;
+
+    // The application's part: the copy of a deck for Save As, and help.
+    void NewDeckFromActive(CKadroDoc* doc) override;
+    void ShowHelp(unsigned helpId) override;
 };
