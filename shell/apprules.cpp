@@ -96,6 +96,8 @@ bool IsProjectFilePath(const QString& path)
 
 bool IsBoxFilePath(const QString& path)
 {
+    if (IsProjectFilePath(path))
+        return false;
     const QString name = path.mid(FileNameStart(path));
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && dot + 1 < name.size() && name.at(dot + 1).toLower() == QLatin1Char('b');

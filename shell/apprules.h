@@ -44,7 +44,8 @@ QString StripSurroundingQuotes(const QString& path);
 // A project file: its name ends in "bsy", in any letter case.
 bool IsProjectFilePath(const QString& path);
 // A box file: the suffix of its file name (never a dot in a folder name)
-// begins with the letter B in either case (".bar", ".b1", ...).
+// begins with the letter B in either case (".bar", ".b1", ...); a project
+// file is none.
 bool IsBoxFilePath(const QString& path);
 
 // The pool and box files of a new project with `boxes` boxes: the project path

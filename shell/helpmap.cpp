@@ -91,7 +91,7 @@ bool CHelpMap::LoadFile(const QString& path)
 
 void CHelpMap::LoadHelpMappings()
 {
-    if (!LoadFile(MakeProgramPath(kHelpFolder + kHelpMappingFile)))
+    if (!LoadFile(MakeProgramPath(kHelpMappingFile)))
         AfxMessageBox(IDS_HELP_MAPPINGS_MISSING, MB_OK);
 }
 

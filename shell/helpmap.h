@@ -8,8 +8,9 @@
 #include <optional>
 #include <utility>
 
-// The help pages' folder below the program folder, and the mapping file in it.
-inline const QString kHelpFolder = QStringLiteral("htmlhelp/en/");
+// The help pages' folder below the program folder, and the mapping file, which
+// lies in the program folder itself.
+inline const QString kHelpFolder = QStringLiteral("help/");
 inline const QString kHelpMappingFile = QStringLiteral("HelpMappings.csv");
 
 class CHelpMap {
