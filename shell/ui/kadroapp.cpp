@@ -150,6 +150,7 @@ CKadroApp::StartResult CKadroApp::InitInstance(const QString& commandLine)
             manager.cancel();
     });
     m_idleTimer.start();
+    m_bStarted = true;
     return StartResult::Started;
 }
 
@@ -178,7 +179,6 @@ bool CKadroApp::InitSettings()
         AfxMessageBox(IDS_INIT_FAILED, MB_OK | MB_ICONSTOP);
         return false;
     }
-    m_bStarted = true;
     return true;
 }
 
@@ -297,7 +297,8 @@ bool CKadroApp::SaveAllModified()
 int CKadroApp::ExitInstance(int code)
 {
     m_idleTimer.stop();
-    // Only a start that read the settings completely writes them back.
+    // Only a start that succeeded writes the settings back: one that failed
+    // half-way never puts defaults over the user's file.
     if (m_bStarted)
         m_settings.SaveSettings();
     if (m_bSplash && m_pFrame)

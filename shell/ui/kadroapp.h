@@ -172,7 +172,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_nSplashStart = 0;
     bool m_bSplash = false;
-    bool m_bStarted = false;  // InitSettings ran to its end
+    bool m_bStarted = false;  // InitInstance succeeded
     bool m_bInIdle = false;
     QTimer m_idleTimer;
     CAppSettings* m_pPreviousSettings = nullptr;
