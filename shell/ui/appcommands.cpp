@@ -329,7 +329,7 @@ void CKadroApp::OnWorkingDirectory()
     const QString folder = Absolute(Dialogs().ChooseFolder(MainWindow(), GetWorkingDirectory()));
     if (folder.isEmpty())
         return;
-    auto childCount = [this] { return MdiArea() ? MdiArea()->subWindowList().size() : 0; };
+    auto childCount = [this] { return OpenChildCount(); };
     if (GetCurrentProject() || childCount() > 0) {
         if (AfxMessageBox(IDS_CLOSE_FOR_WORKDIR, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;

@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QSessionManager>
 #include <cstdlib>
@@ -100,6 +102,16 @@ void CKadroApp::SetWindowKind(AppTemplate kind, CMultiDocTemplate::FrameFactory 
 QMdiArea* CKadroApp::MdiArea() const
 {
     return m_pFrame ? m_pFrame->MdiArea() : nullptr;
+}
+
+int CKadroApp::OpenChildCount() const
+{
+    int count = 0;
+    if (QMdiArea* area = MdiArea())
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (!w->isHidden())
+                ++count;
+    return count;
 }
 
 QWidget* CKadroApp::MainWindow() const

@@ -107,6 +107,8 @@ public:
     CAppSettings& Settings() { return m_settings; }
     CMainFrameLink* Frame() const { return m_pFrame.get(); }
     QMdiArea* MdiArea() const;
+    // The child windows that are open (a closed one may wait to be deleted).
+    int OpenChildCount() const;
     CHelpMap& HelpMap() { return m_helpMap; }
     bool IsSplashShown() const { return m_bSplash; }
     bool HasStarted() const { return m_bStarted; }

@@ -85,6 +85,8 @@ bool CKadroApp::SaveLayout()
     }
     if (QMdiArea* area = MdiArea()) {
         for (QMdiSubWindow* sub : WindowsFromActive(area)) {
+            if (sub->isHidden())
+                continue;
             auto* child = dynamic_cast<CLayoutChild*>(sub);
             auto* frame = dynamic_cast<CMDIChildWnd*>(sub);
             auto* doc = frame ? DynamicDowncast<CKadroDoc>(frame->GetActiveDocument()) : nullptr;
@@ -121,7 +123,7 @@ bool CKadroApp::LoadLayout()
     CCommandRouter& router = CCommandRouter::Instance();
     router.Execute(ID_APP_SAVE_ALL);
     router.Execute(ID_CLOSE_ALL_CHILDREN);
-    if (MdiArea() && !MdiArea()->subWindowList().isEmpty())
+    if (OpenChildCount() > 0)
         return false; // a window refused to close
     m_pFrame->SetPlacement(layout->main);
 
