@@ -88,6 +88,43 @@ TEST(AppStart, FirstStartCopiesAndOpensTheSampleWithoutTip)
     EXPECT_TRUE(messages.Ids().isEmpty()) << messages.Ids().size();
 }
 
+// The sample that ships with the program opens at a first start.
+TEST(AppStart, ShippedSampleOpensAtFirstStart)
+{
+    Environment env;
+    const QString shipped = QStringLiteral(KADRIX_SOURCE_RES "/Samples");
+    QDir().mkpath(env.program() + "/Samples");
+    for (const QString& name : QDir(shipped).entryList(QDir::Files))
+        QFile::copy(shipped + "/" + name, env.program() + "/Samples/" + name);
+    kxtest::MessageRecorder messages;
+    App a;
+    ASSERT_EQ(a.app.InitInstance(QString()), CKadroApp::StartResult::Started);
+    CBox* project = GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->GetPath(), env.workDir() + "/Sample.bsy");
+    ASSERT_EQ(project->GetBoxCount(), 6);
+    EXPECT_EQ(project->GetBox(0)->GetCardList()->GetCount(), 80);
+    const QList<CVokDoc*> decks = GetDocPool().Decks();
+    ASSERT_EQ(decks.size(), 2);
+    int comments = 0, alternatives = 0, pictures = 0;
+    for (CVokDoc* deck : decks) {
+        EXPECT_TRUE(deck->GetPathName().startsWith(env.workDir())) << deck->GetPathName().toStdString();
+        EXPECT_EQ(deck->GetCardList()->GetCount(), 40);
+        for (int i = 0; i < deck->GetCardList()->GetCount(); ++i) {
+            VWord* card = deck->GetCard(i);
+            for (int side = 0; side < 2; ++side) {
+                comments += card->GetText(side).contains("/*");
+                alternatives += card->GetText(side).contains("/&/");
+                pictures += card->GetRtf(side).Data().contains("\\pict");
+            }
+        }
+    }
+    EXPECT_GE(comments, 5);
+    EXPECT_GE(alternatives, 5);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_TRUE(messages.Ids().isEmpty());
+}
+
 TEST(AppStart, NinthStartShowsTheTipAndAdvancesIt)
 {
     Environment env;
