@@ -137,6 +137,8 @@ CKadroApp::StartResult CKadroApp::InitInstance(const QString& commandLine)
     CAppSettings::InitSettingsFile();
 
     RegisterTemplates();
+    if (m_bShellRegistration)
+        RefreshShellRegistration();
     if (!InitSettings())
         return StartResult::Failed;
 

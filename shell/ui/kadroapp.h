@@ -55,6 +55,8 @@ public:
     void SetWindowKind(AppTemplate kind, CMultiDocTemplate::FrameFactory frame, CMultiDocTemplate::ViewFactory view);
     // The time source of the idle code (milliseconds); tests set their own.
     void SetTickSource(std::function<qint64()> ticks) { m_ticks = std::move(ticks); }
+    // Whether start-up refreshes the user's desktop entry and file types.
+    void SetShellRegistration(bool on) { m_bShellRegistration = on; }
     // The name of the single-instance socket; "" turns the check off.
     void SetInstanceName(const QString& name) { m_strInstanceName = name; }
 
@@ -80,6 +82,9 @@ public:
 
     // ---- the steps of InitInstance, in order
     void RegisterTemplates();
+    // The user's copies of the desktop entry and the file types, refreshed
+    // where no other type holds the globs.
+    void RefreshShellRegistration();
     // Seed, checker, settings (with the working-directory check), today's
     // counters, keyboard layouts and help mapping; false (35283 shown) when
     // something failed.
@@ -169,6 +174,7 @@ private:
     Importer m_importer;
     std::unique_ptr<CSingleInstance> m_pInstance;
     QString m_strInstanceName;
+    bool m_bShellRegistration = true;
 
     std::function<qint64()> m_ticks;
     QElapsedTimer m_clock;

@@ -127,3 +127,23 @@ TEST(FreeDocumentPath, SkipsTakenNames)
 }
 
 } // namespace
+
+#include "shell/shellregistration.h"
+
+namespace {
+
+TEST(ShellRegistration, OnlyFreeGlobsAreRegistered)
+{
+    EXPECT_TRUE(IsGlobFree(""));
+    EXPECT_TRUE(IsGlobFree("application/octet-stream"));
+    EXPECT_TRUE(IsGlobFree("application/x-kadrix-project"));
+    EXPECT_FALSE(IsGlobFree("application/x-other-vok"));
+    const QString both = ShellMimePackage(true, true);
+    EXPECT_TRUE(both.contains("pattern=\"*.vok\"") && both.contains("pattern=\"*.bsy\""));
+    const QString projectOnly = ShellMimePackage(false, true);
+    EXPECT_FALSE(projectOnly.contains("*.vok"));
+    EXPECT_TRUE(projectOnly.contains("*.bsy"));
+    EXPECT_TRUE(ShellDesktopEntry("/opt/my apps/kadrix").contains("Exec=\"/opt/my apps/kadrix\" %f\n"));
+}
+
+} // namespace

@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         app = std::make_unique<CKadroApp>();
+        app->SetShellRegistration(false);
         app->SetFrameFactory([this] {
             auto f = std::make_unique<StandInFrame>();
             frame = f.get();

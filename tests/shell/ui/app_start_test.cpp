@@ -27,6 +27,7 @@ struct App {
             return f;
         });
         app.SetTickSource([this] { return ticks; });
+        app.SetShellRegistration(false);
     }
     CKadroApp app;
     StandInFrame* frame = nullptr;
