@@ -5,6 +5,7 @@
 #include "shell/shellids.h"
 #include "shell/paths.h"
 
+#include <QDesktopServices>
 #include <QFile>
 
 namespace {
@@ -120,4 +121,16 @@ QString HelpPageFor(const CHelpMap& map, quint32 id, unsigned command, bool inPr
 QString HelpStatusText(quint32 id, unsigned command, const QString& page)
 {
     return QStringLiteral("HID:%1 / CMD:%2 - Html:%3").arg(QString::number(id, 16)).arg(command).arg(page);
+}
+
+QUrl HelpPageUrl(const QString& page)
+{
+    if (page.startsWith(QLatin1String("http")))
+        return QUrl(page);
+    return QUrl::fromLocalFile(MakeProgramPath(kHelpFolder + page));
+}
+
+bool OpenHelpPageInBrowser(const QString& page)
+{
+    return QDesktopServices::openUrl(HelpPageUrl(page));
 }

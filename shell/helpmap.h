@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QUrl>
 #include <QtGlobal>
 #include <optional>
 #include <utility>
@@ -54,3 +55,9 @@ struct HelpRepeatGuard {
 QString HelpPageFor(const CHelpMap& map, quint32 id, unsigned command, bool inPrintPreview);
 // The status text of a help request: "HID:%x / CMD:%d - Html:%s".
 QString HelpStatusText(quint32 id, unsigned command, const QString& page);
+
+// Where a help page is: "http..." as it is, any other name a file of the help
+// folder of the program folder.
+QUrl HelpPageUrl(const QString& page);
+// Opens the page in the user's browser.
+bool OpenHelpPageInBrowser(const QString& page);

@@ -5,18 +5,15 @@
 #include "platform/ui/windowplacement.h"
 #include "platform/windowservices.h"
 #include "shell/helpmap.h"
-#include "shell/paths.h"
 #include "shell/ui/appwindowservices.h"
 #include "shell/ui/kadroapp.h"
 #include "shell/ui/mainframelink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
-#include <QUrl>
 
 namespace {
 
@@ -62,12 +59,7 @@ public:
     void ShowSplash() override {}
     void CloseSplash() override {}
     bool ShowTipWindow(unsigned) override { return false; }
-    void OpenHelpPage(const QString& page) override
-    {
-        QDesktopServices::openUrl(page.startsWith(QLatin1String("http"))
-                                      ? QUrl(page)
-                                      : QUrl::fromLocalFile(MakeProgramPath(kHelpFolder + page)));
-    }
+    void OpenHelpPage(const QString& page) override { OpenHelpPageInBrowser(page); }
     bool IsInPrintPreview() override { return false; }
     void SetStatusText(const QString& text) override { m_window.statusBar()->showMessage(text); }
 

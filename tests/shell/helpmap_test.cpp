@@ -67,6 +67,12 @@ TEST(HelpRequest, ContentsPreviewAndRepeatGuard)
     EXPECT_TRUE(guard.Admit("help.htm", 104));
 }
 
+TEST(HelpPage, WebAddressesStayLocalPagesComeFromTheHelpFolder)
+{
+    EXPECT_EQ(HelpPageUrl("https://example.org/x.htm"), QUrl("https://example.org/x.htm"));
+    EXPECT_EQ(HelpPageUrl("help.htm"), QUrl::fromLocalFile(MakeProgramPath("help/help.htm")));
+}
+
 // The mapping file that ships with the program: every line is read with the
 // line ends its reader needs (a closing ';' and CR LF), and every page it names
 // is there.

@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 #include "shell/paths.h"
 #include "shell/shellids.h"
+#include "shell/ui/aboutdlg.h"
 #include "shell/ui/appdialogs.h"
 #include "shell/ui/currentproject.h"
 #include "tests/common/fake_services.h"
@@ -11,6 +12,7 @@
 #include "tests/shell/ui/app_support.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -441,6 +443,39 @@ TEST_F(AppTest, HelpOpensMappedPagesOnceAndShowsTheRequest)
     frame->inPreview = true;
     app->WinHelp(0, 3);
     EXPECT_EQ(frame->helpPages.value(2), "compose_print_preview_win.htm");
+}
+
+TEST_F(AppTest, SaveAllModifiedStopsAtTheProjectsCancel)
+{
+    apptest::MakeDeckFile(Work("A.vok"), {"1"});
+    apptest::MakeProjectFiles(Work("Lang.bsy"), 1);
+    OpenProject(Work("Lang.bsy"));
+    CKadroDoc* deck = app->OpenDocumentFile(Work("A.vok"));
+    deck->SetModifiedFlag(true);
+    GetCurrentProject()->SetModifiedFlag(true);
+    kxtest::MessageRecorder messages;
+    messages.Answer(IDCANCEL);
+    EXPECT_FALSE(app->SaveAllModified());
+    EXPECT_EQ(messages.Ids(), QList<unsigned>{IDS_SAVE_PROJECT}) << "no deck is asked";
+    EXPECT_NE(GetCurrentProject(), nullptr);
+
+    // Yes saves the project and closes it keeping its name; then the deck is asked.
+    messages.Clear();
+    messages.Answer(IDYES);
+    messages.Answer(IDNO);
+    EXPECT_TRUE(app->SaveAllModified());
+    EXPECT_EQ(messages.Ids().size(), 2);
+    EXPECT_EQ(GetCurrentProject(), nullptr);
+    EXPECT_EQ(app->Settings().m_strBoxname, Work("Lang.bsy"));
+}
+
+TEST_F(AppTest, AboutBoxShowsTheVersionAndOpensTheMakersPage)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.VersionLabel()->text(), "Version 5.5 (Build 119)");
+    EXPECT_EQ(about.windowTitle(), "About Kadrix");
+    about.OnAboutUs();
+    EXPECT_EQ(frame->helpPages, QStringList{"help_about.htm"});
 }
 
 } // namespace

@@ -196,6 +196,18 @@ TEST_F(LayoutTest, DamagedOrMissingFileChangesNothing)
     }
 }
 
+TEST_F(LayoutTest, NewDeckGetsAFreeNameInTheWorkingDirectory)
+{
+    EXPECT_TRUE(app->OnCmdMsg(ID_APP_FILE_NEW, nullptr));
+    ASSERT_EQ(Children().size(), 1);
+    EXPECT_EQ(Children()[0]->m_kind, LayoutCompose);
+    CDocument* doc = Children()[0]->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetPathName().startsWith(GetWorkingDirectory() + "/NEW"));
+    EXPECT_TRUE(doc->GetPathName().endsWith(".vok"));
+    EXPECT_EQ(GetDocPool().FindDocument(doc->GetPathName()), doc);
+}
+
 TEST_F(LayoutTest, IdleDutiesWaitForAModalLoop)
 {
     app->Settings().m_nLimitQuestions = 1;
