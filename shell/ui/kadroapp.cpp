@@ -121,8 +121,14 @@ QWidget* CKadroApp::MainWindow() const
 
 // ---- start-up --------------------------------------------------------------------
 
-CKadroApp::StartResult CKadroApp::InitInstance(const QString& commandLine)
+CKadroApp::StartResult CKadroApp::InitInstance(const QString& commandLineArg)
 {
+    // A relative path on the command line means one in the folder the program
+    // was started from, not the program folder that start-up makes current.
+    QString commandLine = StripSurroundingQuotes(commandLineArg);
+    if (!commandLine.isEmpty() && QFileInfo(commandLine).isRelative())
+        commandLine = QDir::current().absoluteFilePath(commandLine);
+
     // A program already running for these settings takes the path; this start
     // ends before it reads or writes anything.
     if (!m_strInstanceName.isEmpty()) {

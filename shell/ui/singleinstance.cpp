@@ -48,8 +48,15 @@ bool CSingleInstance::Listen()
     connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::onNewConnection);
     if (m_server->listen(m_name))
         return true;
-    // A socket file left behind by a program that ended without closing it:
-    // nobody answered HandOver, so it can go.
+    // Another program that started at the same moment listens already: it stays
+    // the one that takes later paths.
+    QLocalSocket probe;
+    probe.connectToServer(m_name);
+    if (probe.waitForConnected(500)) {
+        probe.abort();
+        return false;
+    }
+    // A socket file left behind by a program that ended without closing it.
     QLocalServer::removeServer(m_name);
     return m_server->listen(m_name);
 }

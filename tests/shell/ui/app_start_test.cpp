@@ -257,7 +257,8 @@ TEST(AppStart, SecondInstanceHandsItsPathOverAndEnds)
     QEventLoop loop;
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    second.start(QStringLiteral(KADRIX_PROGRAM), {env.path("Words.vok")});
+    second.setWorkingDirectory(env.path(""));
+    second.start(QStringLiteral(KADRIX_PROGRAM), {"Words.vok"}); // relative to where it starts
     loop.exec();
     ASSERT_EQ(second.state(), QProcess::NotRunning) << second.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
