@@ -329,6 +329,7 @@ void CBox::WriteProject(CVersionArchive& ar, ProjectBoxSource& source)
 void CBox::Open(const QString& path)
 {
     m_strPath = path;
+    m_bReadFailed = false;
     try {
         CDiskFile file(path, CFile::modeRead);
         CVersionArchive ar(&file, CArchive::load, 4096);
@@ -338,9 +339,11 @@ void CBox::Open(const QString& path)
         AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
         // What was read stays, but nothing in it is a change of the learner's.
         m_bModified = false;
+        m_bReadFailed = true;
     } catch (const CArchiveException&) {
         AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
         m_bModified = false;
+        m_bReadFailed = true;
     }
     GetDocPool().CheckDeckLinks();
 }

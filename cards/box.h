@@ -124,6 +124,8 @@ public:
     // failure is reported (35232); the project keeps what was read so far and
     // is not marked modified by the attempt.
     void Open(const QString& path);
+    // Whether the last Open could not read the whole file.
+    bool ReadFailed() const { return m_bReadFailed; }
     // Writes the project file and saves the modified decks of the project.
     // False after a reported failure (35230 naming the failing file).
     bool Save();
@@ -183,6 +185,7 @@ private:
     QString m_strSavedPath;
     CBoxDocArray m_boxes;
     bool m_bModified = true;
+    bool m_bReadFailed = false;
     std::vector<std::optional<qint32>> m_intervals;
 };
 

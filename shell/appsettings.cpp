@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <variant>
@@ -547,7 +548,7 @@ void CAppSettings::ExchangeStartCounter(const Setting& s, Exchange& ex)
 {
     // Every save counts one more completed run.
     if (ex.saving)
-        WriteProfileInt(*s.section, s.Key(), ++m_nStartCounter);
+        WriteProfileInt(*s.section, s.Key(), m_nStartCounter < INT_MAX ? ++m_nStartCounter : m_nStartCounter);
     else
         m_nStartCounter = GetProfileInt(*s.section, s.Key(), 0);
 }

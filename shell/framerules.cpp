@@ -113,16 +113,6 @@ QString RecentProjectItemText(int k, const QString& path)
     return QStringLiteral("&%1 %2").arg(k + 5).arg(shown);
 }
 
-unsigned TipStringId(int tipNo)
-{
-    return IDS_FIRST_TIP + unsigned(tipNo >= 0 && tipNo < kTipCount ? tipNo : 0);
-}
-
-int NextTipNo(int tipNo)
-{
-    return tipNo >= kTipCount - 1 || tipNo < 0 ? 0 : tipNo + 1;
-}
-
 bool IsQuickHelpNote(unsigned textId)
 {
     return textId >= kFirstClueCard;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPoint>
 #include <QSize>
+#include "shell/apprules.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,10 +65,6 @@ QString RecentProjectItemText(int k, const QString& path);
 
 // ---- tips and quick help
 constexpr int kTipCount = 27;
-// The string of tip "TipNo" (a number outside 0 to 26 shows the first tip).
-unsigned TipStringId(int tipNo);
-// "TipNo" after a tip was shown.
-int NextTipNo(int tipNo);
 // The "More..." page of a tip (35461 to 35487) or a quick-help note (35490 on).
 unsigned MorePageStringId(unsigned textId);
 bool IsQuickHelpNote(unsigned textId);

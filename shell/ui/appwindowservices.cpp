@@ -17,6 +17,7 @@
 #include "shell/ui/tipdialog.h"
 
 #include "platform/strings.h"
+#include "shell/ui/kadroapp.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -148,6 +149,12 @@ void CAppWindowServices::ShowScheduleReminder()
 {
     if (CMainFrame* frame = CMainFrame::Instance())
         frame->ShowScheduleReminder();
+}
+
+void CAppWindowServices::NewDeckFromActive(CKadroDoc* doc)
+{
+    if (CKadroApp* app = CKadroApp::Instance())
+        app->NewDeckFromActive(doc);
 }
 
 void CAppWindowServices::ShowHelp(unsigned helpId)

@@ -25,6 +25,9 @@ public:
     QString ChoosePictureFile() override;
     int AskPictureScale(int current) override;
 
+    // The application's part: the copy of a deck for Save As.
+    void NewDeckFromActive(CKadroDoc* doc) override;
+
     // What belongs to the main frame.
     void AttachTemplate(CDocument* doc) override;
     void BoxChanged(int boxIndex) override;

@@ -1,8 +1,11 @@
 #include "shell/ui/frameapplication.h"
 
-#include "cards/box.h"
 #include "cards/docpool.h"
 #include "shell/appsettings.h"
+#include "review/ui/scheduledialogs.h"
+#include "review/ui/statsdialogs.h"
+#include "shell/ui/currentproject.h"
+#include "shell/ui/kadroapp.h"
 #include "shell/ui/mainframe.h"
 
 #include <QDesktopServices>
@@ -12,16 +15,6 @@
 namespace {
 
 CFrameApplication* s_app = nullptr;
-
-void addRecentProject(const QString& path)
-{
-    QStringList& mru = GetAppSettings().m_MRUBoxes;
-    while (mru.size() < 4)
-        mru.append(QString());
-    const qsizetype i = mru.indexOf(path);
-    mru.removeAt(i >= 0 ? i : 3);
-    mru.insert(0, path);
-}
 
 } // namespace
 
@@ -35,35 +28,37 @@ void SetFrameApplication(CFrameApplication* app) { s_app = app; }
 
 void CFrameApplication::OpenProject(const QString& path)
 {
-    if (!CloseProject(false, true))
-        return;
-    auto* project = new CBox;
-    GetDocPool().SetCurrentProject(project);
-    GetAppSettings().m_pCurrentProject = project;
-    GetAppSettings().m_strBoxname = path;
-    project->Open(path);
-    addRecentProject(path);
+    ::OpenProject(path);
     if (CMainFrame* frame = CMainFrame::Instance())
         frame->RefreshProjectBar();
 }
 
 bool CFrameApplication::CloseProject(bool keepName, bool ask)
 {
-    CBox* project = GetDocPool().GetCurrentProject();
-    if (project && ask && !project->SaveModified())
-        return false;
-    if (project) {
-        GetDocPool().SetCurrentProject(nullptr);
-        GetAppSettings().m_pCurrentProject = nullptr;
-        project->ReleaseUnreferencedBoxes();
-        delete project;
-    }
-    if (!keepName)
-        GetAppSettings().m_strBoxname.clear();
+    const bool closed = ::CloseProject(keepName, ask);
     if (CMainFrame* frame = CMainFrame::Instance())
         frame->RefreshProjectBar();
-    GetDocPool().CloseAllBoxes();
-    return true;
+    return closed;
+}
+
+void CFrameApplication::ShowHelp(unsigned helpId)
+{
+    if (CKadroApp* app = CKadroApp::Instance())
+        app->WinHelp(helpId);
+}
+
+void CFrameApplication::RunTodayDialog()
+{
+    ::RunTodayDialog(CMainFrame::Instance(), GetAppSettings());
+}
+
+void CFrameApplication::RunScheduleDialog()
+{
+    CMainFrame* frame = CMainFrame::Instance();
+    if (!::RunRepeatDialog(frame, GetDocPool().GetCurrentProject(), GetAppSettings()) || !frame)
+        return;
+    frame->SetReviewTimers();
+    frame->RefreshProjectBar();
 }
 
 void CFrameApplication::OpenWithShell(QWidget* owner, const QString& target)

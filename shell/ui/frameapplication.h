@@ -1,7 +1,7 @@
 #pragma once
 // What the main frame asks of the application object: opening and closing the
-// current project, help, and the dialogs the application owns. The application
-// installs its own; until then the defaults here serve (and tests use them).
+// current project, help, and the dialogs the application owns. The defaults
+// here are the program's; tests install their own.
 #include <QString>
 
 class QWidget;
@@ -19,15 +19,15 @@ public:
     // Attaches a document the pool made to the application's document template.
     virtual void AttachTemplate(class CDocument* doc) {}
     // Help for a help id (0x20000 + a dialog template, and so on).
-    virtual void ShowHelp(unsigned helpId) {}
+    virtual void ShowHelp(unsigned helpId);
     // Hands a page or address to the user's browser.
     virtual void OpenWithShell(QWidget* owner, const QString& target);
 
     // Dialogs of other parts of the program; the defaults show nothing.
-    virtual void RunTodayDialog() {}
+    virtual void RunTodayDialog();
     virtual void RunSlideshowOptionsDialog() {}
     // The review-schedule dialog.
-    virtual void RunScheduleDialog() {}
+    virtual void RunScheduleDialog();
     // The slideshow start dialog: true for OK; `box` the chosen box or -1,
     // `activeWindow` when the active window was chosen.
     virtual bool RunSlideshowStartDialog(bool offerActiveWindow, int& box, bool& activeWindow) { return false; }

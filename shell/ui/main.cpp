@@ -1,12 +1,12 @@
-#include "keyboard/ui/keyminiframewnd.h"
 #include "platform/backends/backends.h"
 #include "platform/ui/messagebox.h"
 #include "platform/windowservices.h"
-#include "shell/appsettings.h"
 #include "shell/ui/appwindowservices.h"
-#include "shell/ui/mainframe.h"
+#include "shell/ui/framebridge.h"
+#include "shell/ui/kadroapp.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -16,17 +16,24 @@ int main(int argc, char** argv)
     InstallPlatformBackends();
     CAppWindowServices services;
     SetWindowServices(&services);
+
     int result = 0;
     {
-        CMainFrame frame;
-        frame.resize(1024, 720);
-        // The main keyboard, hidden until a pane attaches it.
-        CKeyMiniFrameWnd keyboard;
-        if (CreateMainKeyboard(keyboard, &frame, GetAppSettings()))
-            services.SetMainKeyboardFrame(&keyboard);
-        frame.show();
-        result = app.exec();
-        services.SetMainKeyboardFrame(nullptr);
+        CKadroApp kadro;
+        kadro.SetFrameFactory([&services] { return std::make_unique<CMainFrameBridge>(&services); });
+        // The whole command line is one path.
+        const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+        switch (kadro.InitInstance(commandLine)) {
+        case CKadroApp::StartResult::HandedOver:
+            result = 0;
+            break;
+        case CKadroApp::StartResult::Failed:
+            result = kadro.ExitInstance(1);
+            break;
+        case CKadroApp::StartResult::Started:
+            result = kadro.ExitInstance(kadro.Run());
+            break;
+        }
     }
     SetWindowServices(nullptr);
     return result;

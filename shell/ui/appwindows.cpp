@@ -1,0 +1,12 @@
+#include "shell/ui/appwindows.h"
+
+#include "shell/ui/kadroapp.h"
+
+void RegisterAppWindows(CKadroApp& app)
+{
+    // One line per window kind, for example:
+    //   app.SetWindowKind(TemplateList, [] { return new CVokMDIC; },
+    //                     [](QWidget* parent) { return new CVokView(parent); });
+    // A kind a caller entered before start-up is kept.
+    (void)app;
+}
