@@ -2,7 +2,8 @@
 // 300 bytes of RTF per side), all in the same run against baselines:
 //  - loading against reading the file and decoding its strings and integers;
 //  - saving against a durable write of as many bytes (a QSaveFile written and
-//    committed, as the safe save does);
+//    committed, as the safe save does), and the making of the deck's bytes
+//    alone against the same;
 //  - the first load in a fresh process, and the memory the open deck takes
 //    there, against the file's size.
 //
