@@ -2,7 +2,8 @@
 // 300 bytes of RTF per side), all in the same run against baselines:
 //  - loading against reading the file and decoding its strings and integers;
 //  - saving against a durable write of as many bytes (a QSaveFile written and
-//    committed, as the safe save does);
+//    committed, as the safe save does), and the making of the deck's bytes
+//    alone against the same;
 //  - the first load in a fresh process, and the memory the open deck takes
 //    there, against the file's size.
 //
@@ -31,6 +32,20 @@ using namespace bench;
 namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
+
+// A file that counts what is written to it and keeps nothing.
+class NullFile : public CFile {
+public:
+    quint64 GetPosition() const override { return m_length; }
+    quint64 GetLength() const override { return m_length; }
+    quint64 Seek(qint64, SeekPosition) override { return m_length; }
+    void SetLength(quint64 length) override { m_length = length; }
+    quint32 Read(void*, quint32) override { return 0; }
+    void Write(const void*, quint32 count) override { m_length += count; }
+
+private:
+    quint64 m_length = 0;
+};
 
 int LoadOnce(const QString& path)
 {
@@ -134,13 +149,16 @@ int main(int argc, char** argv)
     CVokDoc deck;
     deck.OnOpenDocument(path);
     const Paired save = MedianPaired([&] { deck.OnSaveDocument(path); }, durable, kPairedRuns);
+    // What the save adds to the durable write: the deck's bytes made through
+    // the save's archive buffer and handed to a file that drops them.
+    qint64 serialized = 0;
     const Paired image = MedianPaired(
         [&] {
-            CMemFile mem(1u << 20);
-            mem.Reserve(quint64(fileSize));
-            CVersionArchive ar(&mem, CArchive::store);
+            NullFile sink;
+            CVersionArchive ar(&sink, CArchive::store, kLargeFileArchiveBuffer);
             deck.Serialize(ar);
             ar.Close();
+            serialized = qint64(sink.GetLength());
         },
         durable, kPairedRuns);
     if (!durableOk) {
@@ -161,8 +179,8 @@ int main(int argc, char** argv)
                 load.baselineMs, load.ratio);
     std::printf("save:                          %8.1f ms  durable write %6.1f ms  ratio %.2f (target 1.5)\n",
                 save.ms, save.baselineMs, save.ratio);
-    std::printf("  building the deck's bytes:   %8.1f ms  durable write %6.1f ms  ratio %.2f\n", image.ms,
-                image.baselineMs, image.ratio);
+    std::printf("  of which making the bytes:   %8.1f ms  durable write %6.1f ms  ratio %.2f (%lld bytes)\n",
+                image.ms, image.baselineMs, image.ratio, static_cast<long long>(serialized));
     std::printf("first load in a fresh process: %8.1f ms  (median of %d processes; %.2f x the raw decode above)\n",
                 MedianOf(firstMs), kRuns, MedianOf(firstMs) / load.baselineMs);
     std::printf("resident after a fresh load:   %8.1f MB  (target under 3 x file + 50 = %.1f MB)\n", resident,

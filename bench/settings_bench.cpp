@@ -7,7 +7,7 @@
 #include "platform/message.h"
 #include "platform/profile.h"
 #include "shell/appsettings.h"
-#include "shell/globals.h"
+#include "shell/paths.h"
 
 #include <QApplication>
 #include <QDir>

@@ -638,21 +638,13 @@ bool CVokDoc::OnSaveDocument(const QString& path)
     const bool saved = SaveFileSafely(
         path,
         [&](CFile& file) {
-            // Built in memory, in a buffer the size of the last file, and written
-            // in one piece.
-            CMemFile image(1u << 20);
-            image.Reserve(quint64(qMax<qint64>(QFileInfo(path).size(), 0)) + (1u << 16));
-            CVersionArchive ar(&image, CArchive::store | CArchive::bNoFlushOnDelete);
+            // Written straight into the temporary file through a large buffer:
+            // the deck is never held a second time in memory, and the old file
+            // is only replaced once the whole deck is written and synced.
+            CVersionArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, kLargeFileArchiveBuffer);
             ar.m_strFileName = path;
             Serialize(ar);
             ar.Close();
-            image.SetLength(image.GetPosition());
-            const char* data = image.ConstData();
-            for (quint64 done = 0, length = image.GetLength(); done < length;) {
-                const quint32 chunk = quint32(qMin<quint64>(length - done, 1u << 30));
-                file.Write(data + done, chunk);
-                done += chunk;
-            }
         },
         [&](const CException& e) { ReportSaveLoadException(path, &e, true, IDS_FAILED_TO_SAVE); });
     m_strSavingPath.clear();

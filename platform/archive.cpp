@@ -111,7 +111,7 @@ void CArchive::ReadExact(void* buffer, quint32 count)
         ThrowArchive(CArchiveException::endOfFile);
 }
 
-void CArchive::Write(const void* buffer, quint32 count)
+void CArchive::writeSlow(const void* buffer, quint32 count)
 {
     if (m_loading)
         ThrowArchive(CArchiveException::readOnly);
@@ -222,14 +222,22 @@ CArchive& CArchive::operator>>(CTime& t)
 CArchive& CArchive::operator<<(const QString& s)
 {
     const quint32 len = quint32(s.size());
-    *this << quint8(0xFF) << quint16(0xFFFE);
+    // The marker FF FE FF and the length, written at once.
+    unsigned char head[10] = {0xFF, 0xFE, 0xFF};
+    quint32 headLength = 4;
     if (len < 255) {
-        *this << quint8(len);
+        head[3] = quint8(len);
     } else if (len < 0xFFFE) {
-        *this << quint8(0xFF) << quint16(len);
+        head[3] = 0xFF;
+        qToLittleEndian(quint16(len), head + 4);
+        headLength = 6;
     } else {
-        *this << quint8(0xFF) << quint16(0xFFFF) << quint32(len);
+        head[3] = 0xFF;
+        head[4] = head[5] = 0xFF;
+        qToLittleEndian(len, head + 6);
+        headLength = 10;
     }
+    Write(head, headLength);
     if (len) {
         if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
             Write(s.utf16(), len * 2);

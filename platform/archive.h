@@ -19,9 +19,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QtEndian>
+#include <cstring>
 #include <vector>
 
 class CFile;
+
+// The buffer of an archive written straight into a large file on disk: big
+// enough that the file sees few writes, small enough to stay in the cache.
+constexpr int kLargeFileArchiveBuffer = 1 << 18;
 
 class CArchive {
 public:
@@ -46,7 +52,16 @@ public:
     // Raw bytes.
     quint32 Read(void* buffer, quint32 count);
     void ReadExact(void* buffer, quint32 count); // throws endOfFile when short
-    void Write(const void* buffer, quint32 count);
+    void Write(const void* buffer, quint32 count)
+    {
+        // Most writes are a few bytes that fit the buffer.
+        if (!m_loading && count <= m_buf.size() - m_bufPos) {
+            std::memcpy(m_buf.data() + m_bufPos, buffer, count);
+            m_bufPos += count;
+            return;
+        }
+        writeSlow(buffer, count);
+    }
     QByteArray ReadBytes(quint64 count); // checked against what remains
 
     // Bytes left to read: the file's remaining bytes plus what is buffered.
@@ -108,10 +123,8 @@ private:
     template <class T>
     CArchive& writeLE(T v)
     {
-        unsigned char b[sizeof(T)];
-        for (size_t i = 0; i < sizeof(T); ++i)
-            b[i] = static_cast<unsigned char>((static_cast<quint64>(v) >> (8 * i)) & 0xFF);
-        Write(b, sizeof(T));
+        const T le = qToLittleEndian(v);
+        Write(&le, sizeof(T));
         return *this;
     }
     template <class T>
@@ -125,6 +138,7 @@ private:
         v = static_cast<T>(r);
         return *this;
     }
+    void writeSlow(const void* buffer, quint32 count);
     void fillBuffer();
     quint32 readStringLength(bool& wide);
     void mapLoaded(void* entry, int kind);

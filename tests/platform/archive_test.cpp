@@ -199,6 +199,41 @@ TEST(Archive, BadTaggedObjects)
     }
 }
 
+TEST(Archive, WritesAroundTheBufferEdgeKeepEveryByteInOrder)
+{
+    // Pieces that fit, that fill the buffer exactly, that cross its edge, and
+    // that are larger than it, through a buffer of 16 bytes.
+    QByteArray expected;
+    CMemFile f;
+    {
+        CArchive ar(&f, CArchive::store, 16);
+        int next = 0;
+        for (int size : {1, 2, 4, 9, 16, 3, 15, 40, 0, 16, 17, 5, 64, 1}) {
+            QByteArray piece(size, Qt::Uninitialized);
+            for (char& c : piece)
+                c = char(next++);
+            ar.Write(piece.constData(), quint32(piece.size()));
+            expected += piece;
+        }
+        ar << quint32(0x04030201) << quint16(0x0605) << quint8(7) << quint64(0x0F0E0D0C0B0A0908ull);
+        expected += QByteArray::fromHex("0102030405060708090a0b0c0d0e0f");
+        ar.Close();
+    }
+    EXPECT_EQ(f.Data(), expected);
+
+    // A loading archive refuses to write, whatever room its buffer has.
+    CMemFile in(QByteArray(8, 'x'));
+    CArchive load(&in, CArchive::load);
+    quint8 b;
+    load >> b;
+    try {
+        load << quint8(1);
+        ADD_FAILURE() << "a loading archive wrote";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::readOnly);
+    }
+}
+
 TEST(MemFile, GrowsInSteps)
 {
     CMemFile f(4096);
