@@ -1,10 +1,12 @@
 #include "platform/profile.h"
 
+#include "platform/file.h"
+#include "platform/safesave.h"
+
 #include "platform/codepage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <climits>
 #include <utility>
@@ -246,15 +248,10 @@ bool CIniFile::Save() const
 {
     if (m_path.isEmpty())
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray text = ToText();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileSafely(
+        m_path, [&](CFile& file) { file.Write(text.constData(), quint32(text.size())); },
+        [](const CException&) {});
 }
 
 const CIniFile::Block* CIniFile::FindBlock(const QString& section) const

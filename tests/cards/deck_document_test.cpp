@@ -9,6 +9,7 @@
 #include "tests/cards/cards_support.h"
 #include "tests/cards/deck_host.h"
 #include "tests/common/fake_services.h"
+#include "tests/common/file_faults.h"
 #include "tests/common/testing.h"
 
 #include <QDir>
@@ -368,7 +369,7 @@ TEST_F(DeckDocument, AWriteProtectedDeckSaysSoAndOffersSaveAs)
     CVokDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_FALSE(doc.IsWriteProtected());
-    cardtest::RefuseWriting readOnly([&](const QString& p) { return p == path; });
+    kxtest::RefuseWriting readOnly([&](const QString& p) { return p == path; });
     doc.UpdateWriteProtection();
     EXPECT_TRUE(doc.IsWriteProtected());
     EXPECT_TRUE(doc.GetTitle().endsWith(" (write protected)"));

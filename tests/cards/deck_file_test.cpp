@@ -8,6 +8,7 @@
 #include "tests/cards/cards_support.h"
 #include "tests/cards/deck_fixture.h"
 #include "tests/cards/deck_host.h"
+#include "tests/common/file_faults.h"
 #include "tests/common/testing.h"
 
 #include <QDir>
@@ -484,7 +485,7 @@ TEST_F(DeckFile, SavingIntoAReadOnlyFolderFailsCleanly)
     doc.SetWordWrap(0, false);
     // Neither the file nor the folder takes anything written.
     const QString locked = At("locked") + u'/';
-    cardtest::RefuseWriting readOnly([&](const QString& p) { return p.startsWith(locked); });
+    kxtest::RefuseWriting readOnly([&](const QString& p) { return p.startsWith(locked); });
     messages.Clear();
     EXPECT_FALSE(doc.OnSaveDocument(path));
     EXPECT_EQ(messages.Ids(), QList<unsigned>{IDS_FAILED_TO_SAVE});

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "tests/common/file_faults.h"
 #include "tests/common/testing.h"
 
 #include <QDir>
@@ -210,14 +211,14 @@ TEST(Profile, FailedWriteLeavesTheFileAndReportsFalse)
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath("kadro.ini");
     WriteFile("readonly/kadro.ini", "[A]\nX=4\n");
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
     SetProfileName(path);
-    const bool wrote = WriteProfileInt("A", "X", 5);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!wrote) { // root may write anyway
-        EXPECT_EQ(ReadFile(path), "[A]\nX=4\n");
-        EXPECT_EQ(GetProfileInt("A", "X", 0), 4);
+    {
+        kxtest::RefuseWriting readOnly([&](const QString& p) { return p == path; });
+        EXPECT_FALSE(WriteProfileInt("A", "X", 5));
     }
+    EXPECT_EQ(ReadFile(path), "[A]\nX=4\n");
+    SetProfileName(path); // read the file anew
+    EXPECT_EQ(GetProfileInt("A", "X", 0), 4);
     SetProfileName({});
 }
 

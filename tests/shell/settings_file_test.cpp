@@ -447,6 +447,7 @@ TEST(SettingsIntervals, DefaultIntervalOfEachBox)
 TEST_F(SettingsFile, TheApplicationsRecordHandsItsQuickHelpFlagsOn)
 {
     WriteIni(QByteArray("[Help]\nClueCards=") + QByteArray("AAAAAAAA").repeated(13) + "BAAAAAAA\n");
+    const CAppSettings* installed = nullptr;
     {
         CAppSettings other;
         other.LoadSettings();
@@ -455,6 +456,7 @@ TEST_F(SettingsFile, TheApplicationsRecordHandsItsQuickHelpFlagsOn)
         CAppSettings app;
         InstallAppSettings(&app);
         EXPECT_EQ(&GetAppSettings(), &app);
+        installed = &app;
         app.LoadSettings();
         ASSERT_EQ(GetClueCardFlags().size(), 14u);
         EXPECT_EQ(GetClueCardFlags()[13], 1);
@@ -462,7 +464,7 @@ TEST_F(SettingsFile, TheApplicationsRecordHandsItsQuickHelpFlagsOn)
         ASSERT_TRUE(app.SaveSettings());
     }
     EXPECT_TRUE(GetClueCardFlags().empty());
-    EXPECT_NE(&GetAppSettings(), nullptr);
+    EXPECT_NE(&GetAppSettings(), installed); // a record that goes leaves the program
     EXPECT_EQ(ReadIni().GetString("Help", "ClueCards"),
               QString("AAAAAAAA").repeated(2) + "BAAAAAAA" + QString("AAAAAAAA").repeated(10) + "BAAAAAAA");
 }
