@@ -157,6 +157,12 @@ void CAppWindowServices::NewDeckFromActive(CKadroDoc* doc)
         app->NewDeckFromActive(doc);
 }
 
+const CChecker* CAppWindowServices::Checker()
+{
+    CKadroApp* app = CKadroApp::Instance();
+    return app ? &app->Checker() : nullptr;
+}
+
 void CAppWindowServices::ShowHelp(unsigned helpId)
 {
     GetFrameApplication().ShowHelp(helpId);

@@ -27,6 +27,8 @@ public:
 
     // The application's part: the copy of a deck for Save As.
     void NewDeckFromActive(CKadroDoc* doc) override;
+    // The application's checker.
+    const CChecker* Checker() override;
 
     // What belongs to the main frame.
     void AttachTemplate(CDocument* doc) override;

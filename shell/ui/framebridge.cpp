@@ -4,6 +4,7 @@
 #include "platform/ui/windowplacement.h"
 #include "shell/appsettings.h"
 #include "shell/ui/appwindowservices.h"
+#include "shell/ui/framereviewhost.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/splashdialog.h"
 
@@ -13,6 +14,8 @@ CMainFrameBridge::~CMainFrameBridge()
 {
     if (m_pServices)
         m_pServices->SetMainKeyboardFrame(nullptr);
+    if (m_reviewHost)
+        SetReviewHost(nullptr);
     m_splash.reset();
     m_keyboard.reset();
     m_frame.reset();
@@ -22,6 +25,8 @@ bool CMainFrameBridge::Create()
 {
     m_frame = std::make_unique<CMainFrame>();
     m_frame->resize(1024, 720);
+    m_reviewHost = std::make_unique<CFrameReviewHost>(m_frame.get());
+    SetReviewHost(m_reviewHost.get());
     // The main keyboard, hidden until a pane attaches it.
     m_keyboard = std::make_unique<CKeyMiniFrameWnd>();
     if (CreateMainKeyboard(*m_keyboard, m_frame.get(), GetAppSettings()) && m_pServices)

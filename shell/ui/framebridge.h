@@ -1,6 +1,7 @@
 #pragma once
 // The program's main frame as the application object sees it: CMainFrame with
-// its hidden main keyboard, behind the application's CMainFrameLink.
+// its hidden main keyboard and its part as the review windows' host, behind
+// the application's CMainFrameLink.
 #include "shell/ui/mainframelink.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 class CAppWindowServices;
 class CKeyMiniFrameWnd;
 class CMainFrame;
+class CFrameReviewHost;
 class CSplashDialog;
 
 class CMainFrameBridge : public CMainFrameLink {
@@ -40,4 +42,5 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CKeyMiniFrameWnd> m_keyboard;
     std::unique_ptr<CSplashDialog> m_splash;
+    std::unique_ptr<CFrameReviewHost> m_reviewHost;
 };
