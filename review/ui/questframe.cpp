@@ -234,25 +234,21 @@ void CQuestMDIC::SetLeftColumnWidth(int width)
     m_pInner->setSizes({width, total - width});
 }
 
-void CQuestMDIC::SaveLayout(CArchive& ar)
+void CQuestMDIC::StoreLayout(LayoutEntry& entry)
 {
-    const QByteArray wp = ReadWindowPlacement(*this).ToBytes();
-    ar.Write(wp.constData(), quint32(wp.size()));
-    ar << qint32(TopRowHeight()) << qint32(0) << qint32(LeftColumnWidth()) << qint32(0);
+    entry.kind = LayoutReview;
+    entry.placement = ReadWindowPlacement(*this);
+    entry.sizes[0] = TopRowHeight();
+    entry.sizes[1] = 0;
+    entry.sizes[2] = LeftColumnWidth();
+    entry.sizes[3] = 0;
 }
 
-void CQuestMDIC::LoadLayout(CArchive& ar)
+void CQuestMDIC::ApplyLayout(const LayoutEntry& entry)
 {
-    QByteArray bytes(WINDOWPLACEMENT::kSize, '\0');
-    if (ar.Read(bytes.data(), quint32(bytes.size())) != quint32(bytes.size()))
-        return;
-    if (const auto wp = WINDOWPLACEMENT::FromBytes(bytes))
-        ApplyWindowPlacement(*this, *wp);
-    qint32 row = 0, rowMin = 0, column = 0, columnMin = 0;
-    ar >> row >> rowMin;
-    SetTopRowHeight(row);
-    ar >> column >> columnMin;
-    SetLeftColumnWidth(column);
+    ApplyWindowPlacement(*this, entry.placement);
+    SetTopRowHeight(entry.sizes[0]);
+    SetLeftColumnWidth(entry.sizes[2]);
 }
 
 void CQuestMDIC::closeEvent(QCloseEvent* event)
@@ -583,13 +579,16 @@ CQuestMDIC* OpenReviewWindow(CMultiDocTemplate& reviewTemplate, CKadroDoc* doc, 
     if (!doc)
         return nullptr;
     auto* frame = dynamic_cast<CQuestMDIC*>(reviewTemplate.CreateNewFrame(doc, area));
-    if (!frame)
-        return nullptr;
+    return frame && StartReviewWindow(reviewTemplate, frame, doc) ? frame : nullptr;
+}
+
+bool StartReviewWindow(CMultiDocTemplate& reviewTemplate, CQuestMDIC* frame, CKadroDoc* doc)
+{
     reviewTemplate.InitialUpdateFrame(frame, doc, false);
     if (!frame->OnCreate()) {
         delete frame;
-        return nullptr;
+        return false;
     }
     frame->RestorePlacement();
-    return frame;
+    return true;
 }

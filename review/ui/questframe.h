@@ -8,6 +8,7 @@
 #include "platform/ui/usrbuttons.h"
 #include "review/reviewids.h"
 #include "review/reviewrules.h"
+#include "shell/winlayoutfile.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ class QSplitter;
 class VWord;
 struct CChildPlacement;
 
-class CQuestMDIC : public CMDIChildWnd, public CChildFocusSink {
+class CQuestMDIC : public CMDIChildWnd, public CChildFocusSink, public CLayoutChild {
     Q_OBJECT
 public:
     CQuestMDIC();
@@ -101,10 +102,10 @@ public:
     // Whether this window is the MDI area's active child.
     bool IsActiveChild() const;
 
-    // The window-layout file's entry: placement (44 bytes), then the current and
-    // minimum height of the top row and width of the left column.
-    void SaveLayout(CArchive& ar);
-    void LoadLayout(CArchive& ar);
+    // The window-layout file's entry: placement, then the current and minimum
+    // height of the top row and width of the left column.
+    void StoreLayout(LayoutEntry& entry) override;
+    void ApplyLayout(const LayoutEntry& entry) override;
     int TopRowHeight() const;
     int LeftColumnWidth() const;
     void SetTopRowHeight(int height);
@@ -175,3 +176,7 @@ CMultiDocTemplate* NewReviewTemplate();
 // Opens a review window for the document in the MDI area; null when it could
 // not be made.
 CQuestMDIC* OpenReviewWindow(CMultiDocTemplate& reviewTemplate, CKadroDoc* doc, QMdiArea* area);
+// The rest of opening a review window that the template has made: the panes'
+// first update, the bar and first question, the placement. False (the frame is
+// gone) when it could not be made.
+bool StartReviewWindow(CMultiDocTemplate& reviewTemplate, CQuestMDIC* frame, CKadroDoc* doc);

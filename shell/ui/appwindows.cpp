@@ -1,5 +1,6 @@
 #include "shell/ui/appwindows.h"
 
+#include "review/ui/questframe.h"
 #include "shell/ui/kadroapp.h"
 
 void RegisterAppWindows(CKadroApp& app)
@@ -8,5 +9,6 @@ void RegisterAppWindows(CKadroApp& app)
     //   app.SetWindowKind(TemplateList, [] { return new CVokMDIC; },
     //                     [](QWidget* parent) { return new CVokView(parent); });
     // A kind a caller entered before start-up is kept.
-    (void)app;
+    if (!app.HasWindowKind(TemplateReview))
+        app.SetWindowKind(TemplateReview, [] { return new CQuestMDIC; }, nullptr);
 }

@@ -33,7 +33,11 @@ QString CAppWindowServices::PromptSavePath(CDocument* doc)
 
 void CAppWindowServices::StartReview(CKadroDoc* doc)
 {
-    // The review document template: its frames show documents of the pool.
+    // The application's review template; without the application (tests of the
+    // review command alone) one of its own.
+    if (CKadroApp* app = CKadroApp::Instance())
+        if (app->ShowInNewWindow(TemplateReview, doc))
+            return;
     static const std::unique_ptr<CMultiDocTemplate> reviewTemplate(NewReviewTemplate());
     OpenReviewWindow(*reviewTemplate, doc, CCommandBars::GetMdiArea());
 }

@@ -7,6 +7,7 @@
 #include "cards/vokdoc.h"
 #include "platform/exceptions.h"
 #include "platform/ui/mdichild.h"
+#include "review/ui/questframe.h"
 #include "shell/apprules.h"
 #include "shell/paths.h"
 #include "shell/ui/currentproject.h"
@@ -90,6 +91,14 @@ CMDIChildWnd* CKadroApp::ShowInNewWindow(AppTemplate kind, CDocument* doc)
     if (!tmpl || !area || !doc)
         return nullptr;
     CMDIChildWnd* frame = tmpl->CreateNewFrame(doc, area);
+    if (auto* review = dynamic_cast<CQuestMDIC*>(frame)) {
+        auto* cards = dynamic_cast<CKadroDoc*>(doc);
+        if (!cards) {
+            delete review;
+            return nullptr;
+        }
+        return StartReviewWindow(*tmpl, review, cards) ? review : nullptr;
+    }
     if (frame)
         tmpl->InitialUpdateFrame(frame, doc, true);
     return frame;

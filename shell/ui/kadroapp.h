@@ -53,6 +53,7 @@ public:
     // The window of a template kind; a template is made only for a kind
     // whose window exists.
     void SetWindowKind(AppTemplate kind, CMultiDocTemplate::FrameFactory frame, CMultiDocTemplate::ViewFactory view);
+    bool HasWindowKind(AppTemplate kind) const { return bool(m_windowKinds[kind].frame); }
     // The time source of the idle code (milliseconds); tests set their own.
     void SetTickSource(std::function<qint64()> ticks) { m_ticks = std::move(ticks); }
     // Whether start-up refreshes the user's desktop entry and file types.

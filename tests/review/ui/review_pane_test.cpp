@@ -138,17 +138,25 @@ TEST_F(ReviewPane, TheLayoutEntryKeepsTheSplitterSizes)
     ASSERT_TRUE(Open(Box(1)));
     window->SetTopRowHeight(150);
     window->SetLeftColumnWidth(200);
+    LayoutEntry entry;
+    window->StoreLayout(entry);
+    EXPECT_EQ(entry.kind, LayoutReview);
+    // The entry's part of the file: its mark, an empty path (FF FE FF 00), the
+    // document type and window kind, the placement, then the row's and the
+    // column's size and minimum.
+    LayoutFile file;
+    file.entries.push_back(entry);
     CMemFile mem;
     {
         CArchive ar(&mem, CArchive::store);
-        window->SaveLayout(ar);
+        WriteLayout(ar, file);
     }
-    EXPECT_EQ(mem.GetLength(), 44u + 16u);
+    EXPECT_EQ(mem.GetLength(), 44u + 4u + (4u + 4u + 4u + 4u + 44u + 16u) + 4u);
     CQuestMDIC* first = window;
     ASSERT_TRUE(Open(Box(2)));
     mem.SeekToBegin();
     CArchive ar(&mem, CArchive::load);
-    window->LoadLayout(ar);
+    window->ApplyLayout(ReadLayout(ar).entries.at(0));
     EXPECT_NEAR(window->TopRowHeight(), 150, 1);
     EXPECT_NEAR(window->LeftColumnWidth(), 200, 1);
     EXPECT_EQ(window->geometry(), first->geometry());
