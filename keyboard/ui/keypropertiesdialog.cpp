@@ -347,10 +347,14 @@ void CKeyPropertiesDialog::onDiacriticsToggled(bool on)
         return;
     QTextCursor c(m_pChars->document());
     c.movePosition(QTextCursor::Start);
-    if (wanted.size() > text.size())
+    if (wanted.size() > text.size()) {
         c.insertText(QStringLiteral(" "));
-    else
-        c.deleteChar();
+    } else {
+        // By position, not by character: the blank and a combining accent
+        // behind it are one character to the cursor.
+        c.setPosition(1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
 }
 
 void CKeyPropertiesDialog::OnClipboardChanged()
