@@ -7,6 +7,7 @@
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "keyboard/ui/keypropertiesdialog.h"
+#include "platform/commands.h"
 #include "platform/keyevents.h"
 #include "platform/strings.h"
 #include "shell/fonts.h"
@@ -93,6 +94,21 @@ struct KeyDialog : ::testing::Test {
         data->setHtml(QStringLiteral("<span style=\"font-family:'%1'; font-size:20pt\">%2</span>")
                           .arg(QString::fromLatin1(face), text));
         copyToClipboard(data);
+    }
+};
+
+// A main frame that counts its Character Map commands.
+struct CharMapFrame : CCmdTarget {
+    int runs = 0;
+    bool OnCmdMsg(unsigned id, CCmdUI* ui) override
+    {
+        if (id != ID_CHARACTER_MAP)
+            return false;
+        if (ui)
+            ui->Enable(true);
+        else
+            ++runs;
+        return true;
     }
 };
 
@@ -282,8 +298,12 @@ TEST_F(KeyDialog, ACharacterCopiedInTheCharacterMapBecomesTheKeyOnce)
     dialog.m_pChars->setPlainText(QStringLiteral("x"));
     copyHtml(QStringLiteral("ä"), "DejaVu Serif");
     EXPECT_EQ(dialog.m_pChars->toPlainText(), QStringLiteral("x"));
-    // "..." forgets the last one (and runs the main frame's Character Map command).
+    // "..." runs the main frame's Character Map command and forgets the last one.
+    CharMapFrame mainFrame;
+    CCommandRouter::Instance().SetMainFrame(&mainFrame);
     QTest::mouseClick(dialog.m_pCharMap, Qt::LeftButton);
+    CCommandRouter::Instance().SetMainFrame(nullptr);
+    EXPECT_EQ(mainFrame.runs, 1);
     copyHtml(QStringLiteral("ä"), "DejaVu Serif");
     EXPECT_EQ(dialog.m_pChars->toPlainText(), QStringLiteral("ä"));
     // With diacritics shown, behind a blank; OK keeps the character alone.
