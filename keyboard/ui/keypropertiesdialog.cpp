@@ -92,7 +92,12 @@ CKeyCharEdit::CKeyCharEdit(QWidget* parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFixedHeight(fontMetrics().height() * 2 + 8);
+    // The field's own size, which the key's format does not change.
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    setFont(f);
+    document()->setDefaultFont(f);
+    setFixedHeight(fontMetrics().height() + 14);
 }
 
 CKeyPropertiesDialog::CKeyPropertiesDialog(QWidget* parent) : QDialog(parent)
