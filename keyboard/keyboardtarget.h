@@ -66,11 +66,13 @@ public:
     virtual bool HandleShortcut(qint32 virtualKey, qint32 modifierCode) = 0;
 
     // HandleShortcut for a key press of the physical keyboard; false for a press
-    // that is no shortcut key (see KeyEventToShortcut).
+    // that is no shortcut key (see KeyEventToShortcut) and for Shift, Ctrl, Alt
+    // or Alt Gr alone.
     bool HandleKeyEvent(const QKeyEvent& event)
     {
         qint32 vk = 0;
         qint32 code = 0;
-        return KeyEventToShortcut(event, vk, code) && HandleShortcut(vk, code);
+        // A modifier key alone is no shortcut.
+        return KeyEventToShortcut(event, vk, code) && (vk < 0x10 || vk > 0x12) && HandleShortcut(vk, code);
     }
 };
