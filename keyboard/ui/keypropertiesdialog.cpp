@@ -276,6 +276,16 @@ void CKeyPropertiesDialog::endCapture()
     m_pShortcut->setText(m_strShortcut);
 }
 
+bool CKeyPropertiesDialog::event(QEvent* e)
+{
+    // While capturing, no shortcut of the program takes a key away from it.
+    if (m_bCapturing && e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
 void CKeyPropertiesDialog::keyPressEvent(QKeyEvent* e)
 {
     if (!m_bCapturing) {

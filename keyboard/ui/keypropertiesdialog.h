@@ -84,6 +84,7 @@ protected:
     // The font dialog: true for OK with the chosen font. Tests replace it.
     virtual bool RunFontDialog(LOGFONT& font);
 
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool focusNextPrevChild(bool next) override;

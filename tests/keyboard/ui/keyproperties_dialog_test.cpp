@@ -139,6 +139,10 @@ TEST_F(KeyDialog, CaptureTakesCombinationsAndRefusesReservedAndUnsupportedOnes)
     EXPECT_EQ(shortcutText(), QStringLiteral("Ctrl+1"));
     capture();
     ASSERT_TRUE(dialog.IsCapturing());
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    override.ignore();
+    QCoreApplication::sendEvent(&dialog, &override);
+    EXPECT_TRUE(override.isAccepted()); // no program shortcut takes the key
     press(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier); // the italic command
     EXPECT_EQ(messages.Ids(), QList<unsigned>{35241});
     EXPECT_TRUE(dialog.IsCapturing());
