@@ -11,7 +11,7 @@
 //   focus in:  if (CKeyboard* k = GetWindowServices().MainKeyboard()) k->Attach(deck, side, this);
 //   key press: if (k && k->HandleKeyEvent(*event)) { event->accept(); return; }
 //   destroy:   if (k) k->Disconnect(nullptr, this);
-#include "keyboard/shortcutkeys.h"
+#include "platform/keyevents.h"
 #include "platform/charformat.h"
 
 #include <QString>
@@ -66,11 +66,13 @@ public:
     virtual bool HandleShortcut(qint32 virtualKey, qint32 modifierCode) = 0;
 
     // HandleShortcut for a key press of the physical keyboard; false for a press
-    // that is no shortcut key (see ShortcutOfKeyEvent).
+    // that is no shortcut key (see KeyEventToShortcut) and for Shift, Ctrl, Alt
+    // or Alt Gr alone.
     bool HandleKeyEvent(const QKeyEvent& event)
     {
         qint32 vk = 0;
         qint32 code = 0;
-        return ShortcutOfKeyEvent(event, vk, code) && HandleShortcut(vk, code);
+        // A modifier key alone is no shortcut.
+        return KeyEventToShortcut(event, vk, code) && (vk < 0x10 || vk > 0x12) && HandleShortcut(vk, code);
     }
 };

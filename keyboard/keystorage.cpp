@@ -291,9 +291,14 @@ bool IsReservedShortcut(qint32 vk, qint32 code)
     }
 }
 
-bool CKeyStorage::CheckShortcut(qint32 vk, qint32 code) const
+bool CKeyStorage::CheckShortcut(qint32 vk, qint32 code, const KeyContent* except) const
 {
-    if (FindKey(vk, code)) {
+    bool taken = false;
+    for (POSITION pos = GetHeadPosition(); pos && !taken;) {
+        auto* key = static_cast<KeyContent*>(GetNext(pos));
+        taken = key != except && key->m_nVirtualKey == vk && key->m_nModifierCode == code;
+    }
+    if (taken) {
         AfxMessageBox(IDS_SHORTCUT_TAKEN, MB_OK);
         return false;
     }

@@ -103,8 +103,9 @@ public:
     KeyContent* GetKey(qsizetype index) const;
     // The first key with this shortcut, or null.
     KeyContent* FindKey(qint32 virtualKey, qint32 modifierCode) const;
-    // Whether a key may take this shortcut; tells the user why not.
-    bool CheckShortcut(qint32 virtualKey, qint32 modifierCode) const;
+    // Whether a key may take this shortcut; tells the user why not. `except` is
+    // the key being edited: its own shortcut is no other key's.
+    bool CheckShortcut(qint32 virtualKey, qint32 modifierCode, const KeyContent* except = nullptr) const;
     // Same number of keys, each equal to the key at the same place.
     bool IsEqual(const CKeyStorage& other) const;
     // Takes over path, width and position and appends a copy of each key.

@@ -1,5 +1,7 @@
 #include "platform/layouts.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -134,4 +136,37 @@ QStringList XkbGroupsFromSymbols(const QString& symbols)
             groups[group - 1] = name;
     }
     return groups;
+}
+
+QList<KeyboardLayoutInfo> OrderLayoutsFromActive(const QList<KeyboardLayoutInfo>& layouts, const QString& activeId)
+{
+    QList<KeyboardLayoutInfo> unique;
+    for (const KeyboardLayoutInfo& l : layouts) {
+        if (l.id.isEmpty())
+            continue;
+        const bool seen = std::any_of(unique.cbegin(), unique.cend(),
+                                      [&](const KeyboardLayoutInfo& u) { return u.id == l.id; });
+        if (!seen)
+            unique.append(l);
+    }
+    qsizetype active = -1;
+    for (qsizetype i = 0; i < unique.size(); ++i) {
+        if (unique[i].id.compare(activeId, Qt::CaseInsensitive) == 0) {
+            active = i;
+            break;
+        }
+    }
+    if (active < 0)
+        return unique;
+    QList<KeyboardLayoutInfo> ordered;
+    for (qsizetype k = 1; k <= unique.size(); ++k)
+        ordered.append(unique[(active + k) % unique.size()]);
+    return ordered;
+}
+
+QList<KeyboardLayoutInfo> ListKeyboardLayouts(CKeyboardLayoutService& service)
+{
+    if (!service.IsAvailable())
+        return {};
+    return OrderLayoutsFromActive(service.GetLayouts(), service.GetCurrentLayoutName());
 }

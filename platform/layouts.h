@@ -5,9 +5,17 @@
 // a back end maps them to what the system offers. The null back end is used
 // wherever there is no such system (the offscreen platform, no X server): it
 // knows no layout and changes nothing.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+// A layout the system offers: its id and its display name.
+struct KeyboardLayoutInfo {
+    QString id;
+    QString name;
+    bool operator==(const KeyboardLayoutInfo&) const = default;
+};
 
 class CKeyboardLayoutService {
 public:
@@ -21,7 +29,20 @@ public:
     virtual bool LoadLayout(const QString& id) = 0;
     // Makes the layout the active one; false when it cannot be used.
     virtual bool ActivateLayout(const QString& id) = 0;
+    // The usable layouts in the system's order (xkb: the keymap's groups), each
+    // with an id; switches nothing. None for the null back end.
+    virtual QList<KeyboardLayoutInfo> GetLayouts() { return {}; }
+    // The keysym the layout active now puts on the key of an X keycode without
+    // any modifier; 0 when unknown.
+    virtual quint32 UnshiftedKeysym(quint32 scanCode) { return 0; }
 };
+
+// The layouts in the order a walk through them from the active one meets them:
+// the one after the active layout first, round to the active one last. A second
+// entry of an id is left out; an active id that is not listed keeps the order.
+QList<KeyboardLayoutInfo> OrderLayoutsFromActive(const QList<KeyboardLayoutInfo>& layouts, const QString& activeId);
+// The service's layouts in that order; switches nothing.
+QList<KeyboardLayoutInfo> ListKeyboardLayouts(CKeyboardLayoutService& service);
 
 // The service in use: the one installed with SetKeyboardLayoutService, else the
 // back end for the running platform (the program installs the X11 keyboard

@@ -139,11 +139,15 @@ public:
     // A deck is going away: every keyboard attached to it lets go of it.
     virtual void DeckClosing(CDocument* deck) {}
     // The key-properties dialog on a key of the set (a copy, or a new key): true
-    // for OK, and the key then holds what the user set.
-    virtual bool EditKey(CKeyStorage* keys, KeyContent& key) { return false; }
+    // for OK, and the key then holds what the user set. `original` is the key of
+    // the set the copy came from (null for a new key): its shortcut is free.
+    virtual bool EditKey(CKeyStorage* keys, KeyContent& key, const KeyContent* original) { return false; }
     // The keyboard-width dialog with the keys per row and whether keyboard
     // positions are remembered: true for OK, and both then hold the user's choice.
     virtual bool AskKeyboardWidth(int& keysPerRow, bool& storePositions) { return false; }
+    // Whether the character map is the window in front (the key dialog then
+    // takes what is copied there); false while there is none.
+    virtual bool IsCharMapInFront() { return false; }
 };
 
 // The services installed, or the null ones.

@@ -381,7 +381,7 @@ void CKeyChildWnd::EditKey(unsigned buttonId)
         return;
     KeyContent copy;
     copy.CopyFrom(*key);
-    if (!GetWindowServices().EditKey(m_pKeys, copy))
+    if (!GetWindowServices().EditKey(m_pKeys, copy, key))
         return;
     key->CopyFrom(copy);
     markDeckModified();
@@ -393,7 +393,7 @@ void CKeyChildWnd::InsertKeyAt(unsigned buttonId)
     if (!m_pKeys || !m_pDeck)
         return;
     KeyContent fresh;
-    if (!GetWindowServices().EditKey(m_pKeys, fresh))
+    if (!GetWindowServices().EditKey(m_pKeys, fresh, nullptr))
         return;
     auto* key = new KeyContent;
     key->CopyFrom(fresh);

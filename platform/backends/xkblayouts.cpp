@@ -66,7 +66,60 @@ public:
         return true;
     }
 
+    QList<KeyboardLayoutInfo> GetLayouts() override
+    {
+        const QList<Group> groups = readGroups();
+        const QStringList names = groupNames();
+        QList<KeyboardLayoutInfo> layouts;
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const Group& g = groups[i];
+            QString id = LayoutIdForXkbLayout(g.layout, g.variant);
+            if (id.isEmpty() && !g.variant.isEmpty())
+                id = LayoutIdForXkbLayout(g.layout);
+            if (id.isEmpty())
+                continue; // a layout without an id cannot be stored
+            QString name = i < names.size() ? names[i] : QString();
+            if (name.isEmpty())
+                name = g.variant.isEmpty() ? g.layout : g.layout + " (" + g.variant + ')';
+            layouts.append({id, name});
+        }
+        return layouts;
+    }
+
+    quint32 UnshiftedKeysym(quint32 scanCode) override
+    {
+        if (scanCode < 8 || scanCode > 255)
+            return 0;
+        XkbStateRec state{};
+        if (XkbGetState(m_display, XkbUseCoreKbd, &state) != Success)
+            return 0;
+        return quint32(XkbKeycodeToKeysym(m_display, KeyCode(scanCode), state.group, 0));
+    }
+
 private:
+    // The display names of the keymap's groups ("German", "English (US)").
+    QStringList groupNames() const
+    {
+        QStringList names;
+        XkbDescPtr desc = XkbGetKeyboard(m_display, XkbNamesMask, XkbUseCoreKbd);
+        if (!desc)
+            return names;
+        if (desc->names) {
+            for (int g = 0; g < XkbNumKbdGroups; ++g) {
+                QString name;
+                if (desc->names->groups[g]) {
+                    if (char* text = XGetAtomName(m_display, desc->names->groups[g])) {
+                        name = QString::fromUtf8(text);
+                        XFree(text);
+                    }
+                }
+                names.append(name);
+            }
+        }
+        XkbFreeKeyboard(desc, 0, True);
+        return names;
+    }
+
     // The server's groups: from the symbols the keymap was compiled from
     // ("pc+us+de(nodeadkeys):2+inet(evdev)"), or, when those tell none, from the
     // layout list of the "_XKB_RULES_NAMES" property of the root window (rules,

@@ -5,6 +5,8 @@
 #include "cards/ui/projectdialogs.h"
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
+#include "keyboard/ui/keypropertiesdialog.h"
+#include "keyboard/ui/keywidthdialog.h"
 #include "platform/document.h"
 #include "platform/ui/commandbars.h"
 #include "platform/ui/multidoctemplate.h"
@@ -170,4 +172,29 @@ const CChecker* CAppWindowServices::Checker()
 void CAppWindowServices::ShowHelp(unsigned helpId)
 {
     GetFrameApplication().ShowHelp(helpId);
+}
+
+bool CAppWindowServices::EditKey(CKeyStorage* keys, KeyContent& key, const KeyContent* original)
+{
+    CKeyPropertiesDialog dialog(QApplication::activeWindow());
+    dialog.SetKey(keys, &key, original);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CAppWindowServices::AskKeyboardWidth(int& keysPerRow, bool& storePositions)
+{
+    CKeyWidthDialog dialog(QApplication::activeWindow());
+    dialog.m_nKeysPerRow = keysPerRow;
+    dialog.m_bStorePositions = storePositions ? 1 : 0;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    keysPerRow = dialog.m_nKeysPerRow;
+    storePositions = dialog.m_bStorePositions != 0;
+    return true;
+}
+
+bool CAppWindowServices::IsCharMapInFront()
+{
+    CMainFrame* frame = CMainFrame::Instance();
+    return frame && frame->IsCharMapInFront();
 }

@@ -42,6 +42,11 @@ public:
     void SetMainKeyboardFrame(CKeyMiniFrameWnd* frame) { m_pKeyboardFrame = frame; }
     CKeyboard* MainKeyboard() override;
     void DeckClosing(CDocument* deck) override;
+    // The main frame's character-map program is in front.
+    bool IsCharMapInFront() override;
+    // The key-properties dialog and the keyboard-width dialog over the active window.
+    bool EditKey(CKeyStorage* keys, KeyContent& key, const KeyContent* original) override;
+    bool AskKeyboardWidth(int& keysPerRow, bool& storePositions) override;
 
 private:
     CKeyMiniFrameWnd* m_pKeyboardFrame = nullptr;

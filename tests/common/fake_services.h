@@ -40,6 +40,8 @@ public:
     std::function<void(CDocument*)> deckClosing;
     std::function<bool(CKeyStorage*, KeyContent&)> editKey;
     std::function<bool(int&, bool&)> keyboardWidth;
+    std::function<bool()> charMapInFront;
+    const KeyContent* editedOriginal = nullptr; // the last EditKey's original key
 
     QString PromptSavePath(CDocument* doc) override { return savePath ? savePath(doc) : QString(); }
     void AttachTemplate(CDocument* doc) override { call(attachTemplate, doc); }
@@ -88,7 +90,12 @@ public:
     QString ChooseSaveFile(const FileRequest& r) override { return chooseSaveFile ? chooseSaveFile(r) : QString(); }
     CKeyboard* MainKeyboard() override { return mainKeyboard ? mainKeyboard() : nullptr; }
     void DeckClosing(CDocument* deck) override { call(deckClosing, deck); }
-    bool EditKey(CKeyStorage* keys, KeyContent& key) override { return editKey && editKey(keys, key); }
+    bool EditKey(CKeyStorage* keys, KeyContent& key, const KeyContent* original) override
+    {
+        editedOriginal = original;
+        return editKey && editKey(keys, key);
+    }
+    bool IsCharMapInFront() override { return charMapInFront && charMapInFront(); }
     bool AskKeyboardWidth(int& perRow, bool& store) override { return keyboardWidth && keyboardWidth(perRow, store); }
 
 private:

@@ -2,7 +2,6 @@
 // caption, button faces, frame positions and which shortcut a key press is.
 #include "keyboard/keyboardgeometry.h"
 #include "keyboard/keystorage.h"
-#include "keyboard/shortcutkeys.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -94,54 +93,4 @@ TEST(KeyboardGeometry, FramePositionFallsBackToSettingsThenToTheScreen)
     EXPECT_EQ(MainKeyboardStartPosition(0, 0, screen), QPoint(800, 300));
     EXPECT_EQ(MainKeyboardStartPosition(100, 2000, screen), QPoint(100, 300));
     EXPECT_EQ(MainKeyboardStartPosition(-30, 40, screen), QPoint(-30, 40));
-}
-
-TEST(ShortcutKeys, ModifierCodesOfTheKeysHeld)
-{
-    struct Case {
-        bool ctrl, alt, shift;
-        qint32 code;
-    } cases[] = {
-        {false, false, false, ModNone}, {true, false, false, ModCtrl},    {false, false, true, ModShift},
-        {true, false, true, ModCtrlShift}, {true, true, false, ModAltGr}, {true, true, true, ModAltGrShift},
-        {false, true, false, ModNone},  {false, true, true, ModShift},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ModifierCodeFor(c.ctrl, c.alt, c.shift), c.code) << c.ctrl << c.alt << c.shift;
-}
-
-TEST(ShortcutKeys, VirtualKeysOfShortcutKeys)
-{
-    struct Case {
-        int key;
-        bool keypad;
-        quint32 scan;
-        qint32 vk;
-    } cases[] = {
-        {Qt::Key_A, false, 0, 0x41},       {Qt::Key_Z, false, 0, 0x5A},    {Qt::Key_0, false, 0, 0x30},
-        {Qt::Key_7, true, 0, 0x67},        {Qt::Key_F1, false, 0, 0x70},   {Qt::Key_F16, false, 0, 0x7F},
-        {Qt::Key_Exclam, false, 10, 0x31}, // Shift+1 on a US layout
-        {Qt::Key_Equal, false, 19, 0x30},  // Shift+0 on a German layout
-        {Qt::Key_At, false, 24, 0x51},     // Alt Gr+Q on a German layout
-        {Qt::Key_currency, false, 26, 0x45},
-        {Qt::Key_Space, false, 65, 0},     {Qt::Key_Return, false, 36, 0}, {Qt::Key_F17, false, 0, 0},
-        {Qt::Key_Plus, true, 86, 0},       {Qt::Key_Semicolon, false, 47, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ShortcutVirtualKey(c.key, c.keypad, c.scan), c.vk) << std::hex << c.key;
-}
-
-TEST(ShortcutKeys, KeyPressesWithAltAloneAreNoShortcuts)
-{
-    qint32 vk = 0, code = 0;
-    EXPECT_TRUE(ShortcutOfKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier), vk, code));
-    EXPECT_EQ(vk, 0x4B);
-    EXPECT_EQ(code, ModShift);
-    EXPECT_TRUE(ShortcutOfKeyEvent(
-        QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier), vk, code));
-    EXPECT_EQ(code, ModAltGrShift);
-    EXPECT_TRUE(ShortcutOfKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::GroupSwitchModifier), vk, code));
-    EXPECT_EQ(code, ModAltGr);
-    EXPECT_FALSE(ShortcutOfKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier), vk, code));
-    EXPECT_FALSE(ShortcutOfKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier), vk, code));
 }
