@@ -147,9 +147,18 @@ void CKadroMDIC::StorePlacement()
         return;
     m_pPlacement->wp = ReadWindowPlacement(*this);
     m_pPlacement->split[0] = SplitterWidth();
-    auto record = std::make_unique<CChildPlacement>(*m_pPlacement);
-    if (GetAppSettings().SetWindowPlacement(PlacementCompose, record.get(), n))
-        (void)record.release(); // the settings record keeps it now
+    // Stored under the index of the last open compose window: that entry takes
+    // this window's place, or a new one is appended.
+    CAppSettings& settings = GetAppSettings();
+    CChildPlacement* rec = settings.GetWindowPlacement(PlacementCompose, n);
+    std::unique_ptr<CChildPlacement> made;
+    if (!rec) {
+        made = std::make_unique<CChildPlacement>();
+        rec = made.get();
+    }
+    *rec = *m_pPlacement;
+    if (settings.SetWindowPlacement(PlacementCompose, rec, n))
+        (void)made.release(); // the settings record keeps it now
 }
 
 int CKadroMDIC::SplitterWidth() const
