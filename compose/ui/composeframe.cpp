@@ -443,6 +443,11 @@ void CKadroMDIC::UpdateStatusText()
 
 int CKadroMDIC::ActiveSide() const
 {
+    // The pane with the focus first: showing a card makes the front pane the
+    // active view without moving the focus.
+    for (int side = 0; side < 2; ++side)
+        if (GetPane(side) && GetPane(side)->hasFocus())
+            return side;
     CView* active = GetActiveView();
     if (active && active == static_cast<CView*>(m_pFront))
         return 0;
