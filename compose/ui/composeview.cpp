@@ -7,6 +7,7 @@
 #include "compose/composeids.h"
 #include "compose/composerules.h"
 #include "compose/ui/composeframe.h"
+#include "compose/ui/deckpropertiessheet.h"
 #include "keyboard/keyboardtarget.h"
 #include "platform/archive.h"
 #include "platform/charformatbridge.h"
@@ -160,7 +161,8 @@ bool CKadroView::OnCmdMsg(unsigned id, CCmdUI* ui)
             .On(ID_COMPOSE_COMMENT, &CKadroView::OnComment)
             .On(ID_COMPOSE_OR_TAG, &CKadroView::OnOrTag)
             .On(ID_COMPOSE_ADD_TO_PROJECT, &CKadroView::OnAddToProject, &CKadroView::onUpdateAddToProject)
-            .On(ID_COMPOSE_FONT_ALL, &CKadroView::OnFontAllCards);
+            .On(ID_COMPOSE_FONT_ALL, &CKadroView::OnFontAllCards)
+            .On(ID_DECK_PROPERTIES, &CKadroView::OnDeckProperties);
     if (id == ID_COMPOSE_PRINT || id == ID_COMPOSE_PRINT_PREVIEW) {
         if (!ui)
             forwardPrint(id);
@@ -397,6 +399,15 @@ void CKadroView::OnAddToProject()
     const bool omit = AfxMessageBox(IDS_OMIT_DUPLICATES, MB_YESNO | MB_ICONQUESTION) == IDYES;
     deck->AddToProject(omit);
     PlayFeedbackWave(QStringLiteral("fill.wav"));
+}
+
+void CKadroView::OnDeckProperties()
+{
+    CVokDoc* deck = GetDeck();
+    if (!deck || !RunDeckProperties(*deck, this))
+        return;
+    ApplyWordWrap();
+    deck->UpdateAllViews(nullptr, HINT_FONTS);
 }
 
 void CKadroView::OnFontAllCards()

@@ -40,6 +40,7 @@ public:
     void OnOrTag();
     void OnAddToProject();
     void OnFontAllCards();
+    void OnDeckProperties();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
