@@ -261,6 +261,13 @@ void CKadroView::keyPressEvent(QKeyEvent* e)
             e->accept();
             return;
         }
+        // The keys of the comment and OR-tag commands (the text control would
+        // take Ctrl+K as "delete to the end of the line").
+        if (key == Qt::Key_K || key == Qt::Key_M) {
+            CCommandRouter::Guard([&] { key == Qt::Key_K ? OnComment() : OnOrTag(); });
+            e->accept();
+            return;
+        }
         CMREBarView::keyPressEvent(e);
         return;
     }
@@ -280,6 +287,20 @@ void CKadroView::keyPressEvent(QKeyEvent* e)
         return;
     }
     CMREBarView::keyPressEvent(e);
+}
+
+bool CKadroView::event(QEvent* e)
+{
+    // Ctrl+K and Ctrl+M are left to the program's shortcuts when it has them.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            (k->key() == Qt::Key_K || k->key() == Qt::Key_M)) {
+            e->ignore();
+            return true;
+        }
+    }
+    return CMREBarView::event(e);
 }
 
 void CKadroView::focusInEvent(QFocusEvent* e)

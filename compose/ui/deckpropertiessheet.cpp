@@ -75,7 +75,9 @@ CKadroDefaultFontPage::CKadroDefaultFontPage(QWidget* parent) : QWidget(parent)
         m_pSample[side] = new QTextEdit(this);
         m_pSample[side]->setObjectName(side == 0 ? QStringLiteral("FrontSample") : QStringLiteral("BackSample"));
         m_pSample[side]->setEnabled(false);
-        m_pSample[side]->setFixedHeight(40);
+        m_pSample[side]->setFixedHeight(60);
+        m_pSample[side]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_pSample[side]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->addWidget(m_pSample[side], side * 2 + 1, 0);
         auto* more = new QPushButton(QStringLiteral("..."), this);
         more->setObjectName(side == 0 ? QStringLiteral("FrontFont") : QStringLiteral("BackFont"));

@@ -305,6 +305,17 @@ TEST_F(ComposePane, OneFontForAllCardsKeepsColoursAndAddsNoCard)
     }
 }
 
+TEST_F(ComposePane, CtrlKAndCtrlMInsertTheirTagsByKey)
+{
+    ASSERT_TRUE(Open(deck));
+    SetPaneText(*Front(), QStringLiteral("abc"));
+    Front()->selectAll();
+    Key(0, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(Text(0), "/* abc*/ ");
+    Key(0, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(Text(0), "/* abc*/ \n/&/\n");
+}
+
 TEST_F(ComposePane, AddDeckToProjectNeedsAProject)
 {
     ASSERT_TRUE(Open(deck));

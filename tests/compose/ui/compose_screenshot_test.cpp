@@ -35,3 +35,37 @@ TEST_F(ComposeScreenshot, ACardBeingWritten)
     QTest::qWait(200);
     ASSERT_TRUE(area->grab().save(target));
 }
+
+// The five pages of the deck-properties sheet side by side, written to the file
+// KADRIX_SHEET_SCREENSHOT names.
+#include "compose/ui/deckpropertiessheet.h"
+
+#include <QPainter>
+#include <QTabWidget>
+
+TEST_F(ComposeScreenshot, TheDeckPropertiesPages)
+{
+    const QString target = qEnvironmentVariable("KADRIX_SHEET_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "KADRIX_SHEET_SCREENSHOT is not set";
+    deck->SetPrompt(0, QStringLiteral("What is the German for"));
+    deck->SetPrompt(1, QStringLiteral("Wie heißt das auf Englisch?"));
+    deck->SetLayoutId(1, QStringLiteral("00000407"));
+    CKadroOptions sheet(*deck);
+    sheet.resize(520, 300);
+    sheet.show();
+    QList<QImage> pages;
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        QTest::qWait(100);
+        pages << sheet.grab().toImage();
+    }
+    QImage all(pages[0].width() * 3, pages[0].height() * 2, QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter p(&all);
+    for (int i = 0; i < pages.size(); ++i)
+        p.drawImage((i % 3) * pages[0].width(), (i / 3) * pages[0].height(), pages[i]);
+    p.end();
+    ASSERT_TRUE(all.save(target));
+}
