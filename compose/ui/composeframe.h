@@ -63,6 +63,8 @@ public:
     int ActiveSide() const;
     CComposeBar* Bar() const { return m_pBar; }
     int CurrentIndex() const { return m_nCurrent; }
+    // Sets the card to show next without showing it.
+    void SetCurrentIndex(int index) { m_nCurrent = index; }
     int ShownIndex() const { return m_nShown; }
     VWord* CurrentCard() const { return m_pCurrentCard; }
     VokVWord* NewCardBuffer() const { return m_pBuffer.get(); }

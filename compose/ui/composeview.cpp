@@ -135,9 +135,8 @@ void CKadroView::OnUpdate(CView* sender, quintptr hint, CObject* hintObject)
         m_pOwner->RedisplayCard();
         break;
     case HINT_CLAMP_INDEX: {
-        const int n = int(GetDeck()->GetCardList()->GetCount());
-        if (m_pOwner->CurrentIndex() > n)
-            m_pOwner->GoToCard(IndexAfterRemoval(m_pOwner->CurrentIndex(), n));
+        m_pOwner->SetCurrentIndex(
+            IndexAfterRemoval(m_pOwner->CurrentIndex(), int(GetDeck()->GetCardList()->GetCount())));
         m_pOwner->OnCardRemoved(static_cast<VWord*>(DynamicDowncast<VWord>(hintObject)));
         m_pOwner->RedisplayCard();
         break;
