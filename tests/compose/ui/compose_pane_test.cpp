@@ -6,6 +6,7 @@
 #include "platform/rtfwriter.h"
 #include "review/checker.h"
 
+#include <QAction>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -314,6 +315,21 @@ TEST_F(ComposePane, CtrlKAndCtrlMInsertTheirTagsByKey)
     EXPECT_EQ(Text(0), "/* abc*/ ");
     Key(0, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(Text(0), "/* abc*/ \n/&/\n");
+}
+
+TEST_F(ComposePane, AltAndALetterReachesTheMenus)
+{
+    ASSERT_TRUE(Open(deck));
+    QAction file(QStringLiteral("&File"));
+    file.setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
+    file.setShortcutContext(Qt::ApplicationShortcut);
+    area->addAction(&file);
+    int opened = 0;
+    QObject::connect(&file, &QAction::triggered, [&] { ++opened; });
+    Key(0, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Text(0), "c0");
+    area->removeAction(&file);
 }
 
 TEST_F(ComposePane, AddDeckToProjectNeedsAProject)

@@ -187,6 +187,20 @@ TEST_F(ComposeWindow, SwapSidesStoresTheEditsBeforeTheSidesChange)
     EXPECT_EQ(Text(1), "c0");
 }
 
+TEST_F(ComposeWindow, AfterSidesSwappedNoPaneStoresItsOldTextIntoTheSwappedCard)
+{
+    ASSERT_TRUE(Open(deck));
+    Back()->moveCursor(QTextCursor::End);
+    Type(1, "?");
+    // The swap without the deck's request to store edits first.
+    static_cast<VokVWord*>(deck->GetCard(0))->SwapSides();
+    deck->UpdateAllViews(nullptr, HINT_SIDES_SWAPPED);
+    EXPECT_EQ(deck->GetCard(0)->GetText(0), "c0 (back)");
+    EXPECT_EQ(deck->GetCard(0)->GetText(1), "c0");
+    EXPECT_EQ(Text(0), "c0 (back)");
+    EXPECT_EQ(Text(1), "c0");
+}
+
 TEST_F(ComposeWindow, RemovalElsewhereEmptiesTheShownCardAndClampsTheIndex)
 {
     ASSERT_TRUE(Open(deck));
