@@ -2,6 +2,7 @@
 
 #include "compose/composeids.h"
 #include "compose/ui/composeframe.h"
+#include "compose/ui/composehost.h"
 #include "platform/commands.h"
 #include "platform/strings.h"
 #include "platform/ui/usrbuttons.h"
@@ -85,6 +86,7 @@ bool CComposeBar::Create()
             b->raise();
             const unsigned id = d.id;
             connect(b, &QAbstractButton::clicked, this, [this, id] { m_pOwner->SendCommand(id); });
+            b->installEventFilter(this);
             m_buttons << b;
         }
     }
@@ -123,6 +125,21 @@ void CComposeBar::UpdateButtons()
         if (m_pOwner->OnCmdMsg(b->ControlId(), &ui) && ui.m_bEnableSet)
             b->setEnabled(ui.m_bEnabled);
     }
+}
+
+bool CComposeBar::eventFilter(QObject* watched, QEvent* e)
+{
+    // Fly-by prompts: the status bar names what the button under the mouse does.
+    if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+        for (CUsrBitmapButton* b : m_buttons) {
+            if (b != watched)
+                continue;
+            CComposeHost& host = GetComposeHost();
+            if (host.HasStatusBar())
+                host.SetStatusPaneText(0, e->type() == QEvent::Enter ? PromptOf(b->ControlId()) : QString());
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 bool CComposeBar::event(QEvent* e)

@@ -29,6 +29,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     QSize sizeHint() const override;
 
 private:

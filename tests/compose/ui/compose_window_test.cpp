@@ -338,6 +338,9 @@ TEST_F(ComposeWindow, TheBarDrawsItsButtonsAndNamesTheSoundSide)
     EXPECT_EQ(bar->ToolTipOf(ID_CARD_APPEND), "Append a card (Alt+1)");
     EXPECT_EQ(bar->ToolTipOf(ID_CARD_NEXT), "Next card (Ctrl+Spacebar)");
     EXPECT_EQ(bar->PromptOf(ID_CARD_REMOVE), "Delete current card");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(bar->Button(ID_CARD_INSERT), &enter);
+    EXPECT_EQ(host.panes[0], "Insert a card before this one");
     Back()->setFocus();
     bar->UpdateButtons();
     EXPECT_EQ(bar->SoundGroup()->title(), "Sound file (Back)");
