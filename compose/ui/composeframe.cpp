@@ -205,7 +205,7 @@ void CKadroMDIC::closeEvent(QCloseEvent* event)
         return;
     }
     CVokDoc* doc = m_pDoc;
-    bool ok = CCommandRouter::Guard([&] {
+    CCommandRouter::Guard([&] {
         StorePlacement();
         CloseInPlaceItems();
         if (SaveCardEdits())
@@ -216,7 +216,6 @@ void CKadroMDIC::closeEvent(QCloseEvent* event)
                 onAppend();
         }
     });
-    (void)ok;
     bool allowed = false;
     CCommandRouter::Guard([&] { allowed = doc->CanCloseFrame(this); });
     if (!allowed) {
@@ -224,8 +223,6 @@ void CKadroMDIC::closeEvent(QCloseEvent* event)
         return;
     }
     m_bClosing = true;
-    if (CKeyboard* keyboard = GetWindowServices().MainKeyboard())
-        (void)keyboard; // the panes let go of it when they are destroyed
     for (CView* v : Views())
         doc->RemoveView(v);
     GetDocPool().RemoveShown(doc);
