@@ -10,6 +10,7 @@ enum : quintptr {
     HINT_CARDS = 2,           // cards added or removed
     HINT_SHOWCARD = 3,        // show a card: its index in the high word
     HINT_TITLE = 4,           // the title changed
+    HINT_CARDCHANGED = 8,     // a card's text or sound changed
     HINT_PENDING_EDITS = 9,   // panes store pending edits into the cards
     HINT_CLAMP_INDEX = 10,    // a card was removed (the hint object), clamp the shown index
     HINT_SIDES_SWAPPED = 11,  // fronts and backs were exchanged

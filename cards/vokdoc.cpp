@@ -6,6 +6,7 @@
 #include "platform/waitcursor.h"
 #include "platform/codepage.h"
 #include "platform/doctemplate.h"
+#include "platform/view.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/handles.h"
@@ -22,6 +23,7 @@
 #include "shell/keyboards.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -228,6 +230,26 @@ void CVokDoc::AddLinkingBox(CLinkingBox* box)
     box->GetBoxDocument()->SetModifiedFlag(true);
 }
 
+void CVokDoc::SetSideCharFormat(int side, const CHARFORMAT& format)
+{
+    m_charFormat[sideIndex(side)] = format;
+    SetModifiedFlag(true);
+}
+
+void CVokDoc::ShowCardInList(int index)
+{
+    if (index < 0)
+        return;
+    for (CView* view : GetViews()) {
+        if (auto* list = dynamic_cast<CCardListView*>(view)) {
+            // The view is the timer's context: a view that goes first drops the call.
+            if (QObject* o = list->ListViewObject())
+                QTimer::singleShot(0, o, [list, index, this] { list->ShowCardInList(index, this); });
+            return;
+        }
+    }
+}
+
 void CVokDoc::SetSideFont(int side, const LOGFONT& font)
 {
     const int s = sideIndex(side);
@@ -380,6 +402,8 @@ VokVWord* CVokDoc::FindCardById(const VokVWordId& id)
 
 void CVokDoc::SwapSides()
 {
+    // The panes store what they hold into the cards before the sides change.
+    UpdateAllViews(nullptr, HINT_PENDING_EDITS);
     for (POSITION pos = m_cards.GetHeadPosition(); pos;)
         static_cast<VokVWord*>(CObList::GetNext(pos))->SwapSides();
     std::swap(m_logFont[0], m_logFont[1]);

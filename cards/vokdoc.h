@@ -30,6 +30,17 @@
 #include <QString>
 
 class CKeyStorage;
+class QObject;
+
+// A view that lists a deck's cards and can be told to show one of them.
+class CCardListView {
+public:
+    virtual ~CCardListView() = default;
+    // Shows the card at `index` of `deck` (posted: runs after the current command).
+    virtual void ShowCardInList(int index, CVokDoc* deck) = 0;
+    // The view as an object, so that a posted call is dropped when it is gone.
+    virtual QObject* ListViewObject() = 0;
+};
 
 class CVokDoc : public CKadroDoc, public CardOwner {
     DECLARE_DYNCREATE(CVokDoc)
@@ -73,6 +84,11 @@ public:
     void RemoveLinkingBox(CLinkingBox* box) { m_linkingBoxes.removeAll(box); }
     const QList<CLinkingBox*>& GetLinkingBoxes() const { return m_linkingBoxes; }
     void SetSideFont(int side, const LOGFONT& font);
+    // The side's character format alone (the font stays); marks the deck modified.
+    void SetSideCharFormat(int side, const CHARFORMAT& format);
+    // Tells the first of the deck's list views to show the card at `index`
+    // (0 or more), after the current command; nothing without a list view.
+    void ShowCardInList(int index);
     void SetWordWrap(int side, bool wrap);
     // Drops every linking box that no longer links a card of this deck.
     void ValidateBoxLinks();

@@ -116,6 +116,10 @@ public:
     {
         return SoundFileDialogResult::Cancelled;
     }
+    // The font dialog on a character format (screen fonts, no vector fonts; with
+    // `effects` also colour, underline and strike-out): true for OK, and the
+    // format then holds the choice.
+    virtual bool ChooseFont(CHARFORMAT& format, bool effects) { return false; }
     // The Help button of a dialog: 0x20000 + the dialog's template id.
     virtual void ShowHelp(unsigned helpId) {}
 

@@ -23,6 +23,7 @@
 #include "review/ui/questview.h"
 #include "review/ui/reviewhost.h"
 #include "richedit/ui/messageview.h"
+#include "richedit/ui/panetext.h"
 #include "shell/appsettings.h"
 #include "shell/cluecards.h"
 #include "shell/paths.h"
@@ -70,7 +71,7 @@ void CQuestMDIC::Check()
     }
     CAppSettings& s = S();
     const int answerSide = AnswerSide();
-    const QString answer = m_pResponse->toPlainText();
+    const QString answer = GetPaneText(*m_pResponse);
     QString solution = card->GetText(answerSide);
     CChecker checker = currentChecker();
     checker.m_nSide = answerSide;
@@ -158,7 +159,7 @@ void CQuestMDIC::ShowSolution(bool clear)
         m_pSolution->AppendMessage(s.m_strShowAnswer, card, &cf, answerSide, nullptr);
         CChecker checker = currentChecker();
         checker.m_nSide = answerSide;
-        const QString answer = m_pResponse->toPlainText();
+        const QString answer = GetPaneText(*m_pResponse);
         QString solution = card->GetText(answerSide);
         QStringList alternatives;
         checker.SplitAlternatives(solution, alternatives);

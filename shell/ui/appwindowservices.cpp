@@ -2,6 +2,9 @@
 
 #include "cards/kadrodoc.h"
 #include "cards/ui/filedialogs.h"
+#include "cards/vokdoc.h"
+#include "compose/ui/composeframe.h"
+#include "platform/charformatbridge.h"
 #include "cards/ui/projectdialogs.h"
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
@@ -25,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <memory>
 
 QString CAppWindowServices::PromptSavePath(CDocument* doc)
@@ -57,6 +61,44 @@ bool CAppWindowServices::ActivateReview(CKadroDoc* doc)
         }
     }
     return false;
+}
+
+void CAppWindowServices::ComposeInDeck(CKadroDoc* doc)
+{
+    auto* deck = DynamicDowncast<CVokDoc>(doc);
+    QMdiArea* area = CCommandBars::GetMdiArea();
+    if (!deck || !area)
+        return;
+    if (CKadroMDIC* open = FindComposeWindow(deck, area)) {
+        area->setActiveSubWindow(open);
+        return;
+    }
+    static const std::unique_ptr<CMultiDocTemplate> composeTemplate(NewComposeTemplate());
+    OpenComposeWindow(*composeTemplate, deck, area);
+}
+
+bool CAppWindowServices::ChooseFont(CHARFORMAT& format, bool effects)
+{
+    QTextCharFormat current;
+    MergeCharFormat(current, format);
+    // Qt's dialog has no effects box: underline and strike-out come with the font.
+    const QFontDialog::FontDialogOptions options = QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts;
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, current.font(), QApplication::activeWindow(), QString(), options);
+    if (!ok)
+        return false;
+    QTextCharFormat chosen;
+    chosen.setFont(font);
+    const CHARFORMAT picked = FromTextCharFormat(chosen, CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC |
+                                                             (effects ? CFM_UNDERLINE | CFM_STRIKEOUT : 0u));
+    const COLORREF colour = format.crTextColor;
+    const quint32 colourMask = format.dwMask & CFM_COLOR;
+    format = picked;
+    if (effects) {
+        format.dwMask |= colourMask;
+        format.crTextColor = colour;
+    }
+    return true;
 }
 
 int CAppWindowServices::AskMissingFile(const QString& message)

@@ -11,6 +11,9 @@ public:
     // Opens a review window for the deck or box in the main window's MDI area.
     void StartReview(CKadroDoc* doc) override;
     bool ActivateReview(CKadroDoc* doc) override;
+    // Brings the deck's compose window to the front, or opens one.
+    void ComposeInDeck(CKadroDoc* doc) override;
+    bool ChooseFont(CHARFORMAT& format, bool effects) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;

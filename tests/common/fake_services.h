@@ -31,6 +31,7 @@ public:
     std::function<int(DuplicateQuestion&)> duplicate;
     std::function<SoundFileDialogResult(const SoundFileDialogRequest&, QString&)> soundFile;
     std::function<void(unsigned)> help;
+    std::function<bool(CHARFORMAT&, bool effects)> chooseFont;
     std::function<bool(const QString&)> clueCardWindow;
     std::function<int(const QStringList&)> pasteFormat;
     std::function<QString()> pictureFile;
@@ -83,6 +84,7 @@ public:
         return soundFile ? soundFile(r, chosen) : SoundFileDialogResult::Cancelled;
     }
     void ShowHelp(unsigned id) override { call(help, id); }
+    bool ChooseFont(CHARFORMAT& f, bool effects) override { return chooseFont && chooseFont(f, effects); }
     bool ShowClueCardWindow(const QString& text) override { return clueCardWindow && clueCardWindow(text); }
     int ChoosePasteFormat(const QStringList& choices) override { return pasteFormat ? pasteFormat(choices) : -1; }
     QString ChoosePictureFile() override { return pictureFile ? pictureFile() : QString(); }
