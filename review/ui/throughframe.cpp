@@ -79,7 +79,8 @@ bool CThroughMDI::OnCreateClient(CCreateContext& context)
     m_pQuestion = new CMessageView(m_pSplitter);
     m_pAnswer = new CMessageView(m_pSplitter);
     m_pSplitter->setChildrenCollapsible(true);
-    m_pSplitter->setStretchFactor(0, 1);
+    // A wider window gives its room to the answer column.
+    m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
     layout->addWidget(m_pSplitter, 1);
     setWidget(client);
