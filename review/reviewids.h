@@ -175,3 +175,45 @@ enum : unsigned {
     IDS_SCHEDULE_ACTIVE_TEXT2,
     IDS_DO_NOT_SHOW_AGAIN,
 };
+
+// The slideshow window: its timers, bar, dialogs and texts (res/strings/slideshow.txt).
+enum : int {
+    kThroughQuestionTimer = 1,
+    kThroughAnswerTimer = 2,
+    kThroughPauseTimer = 3,
+    kThroughClockTimer = 4,
+    kThroughWaitTimer = 5,
+};
+enum : unsigned {
+    ID_THROUGH_GO = 2030,
+    ID_THROUGH_HALT = 2032,
+    ID_THROUGH_FRONTS = 1132,
+    ID_THROUGH_BACKS = 1133,
+    ID_THROUGH_EITHER = 1134,
+    IDD_THROUGHBAR = 30751,
+    IDD_THROUGH_OPTIONS = 301,
+    IDD_THROUGH_START = 302,
+    IDC_THROUGH_LIST = 2033,
+
+    IDS_SLIDESHOW_IN = 47600,
+    IDS_DELAYED_START = 47601,
+    IDS_SLIDE_PAUSE = 47602,
+    IDS_SLIDESHOW_STOPPED = 47603,
+    IDS_SLIDESHOW_END = 47604,
+    IDS_SLIDE_CARD_OF = 47605,
+    IDS_ACTIVE_CHILD_WINDOW = 47606,
+    IDS_START_SLIDESHOW = 47607,
+    IDS_STOP_SLIDESHOW = 47608,
+    IDS_SLIDESHOW_OPTIONS = 47609,
+    IDS_DISPLAY_QUESTION = 47610,
+    IDS_DISPLAY_BOTH = 47611,
+    IDS_DISPLAY_PAUSE = 47612,
+    IDS_DELAY_START = 47613,
+    IDS_SLIDE_WAVE_AUTO_PLAY = 47614,
+    IDS_SLIDE_OLE_AUTO_PLAY = 47615,
+    IDS_SLIDE_LOOP = 47616,
+    IDS_ASK_FRONTS = 47617,
+    IDS_ASK_BACKS = 47618,
+    IDS_FLIP_FLOP = 47619,
+    IDS_START_CHOOSE = 47620,
+};

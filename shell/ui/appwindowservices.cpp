@@ -14,6 +14,7 @@
 #include "platform/ui/commandbars.h"
 #include "platform/ui/multidoctemplate.h"
 #include "review/ui/questframe.h"
+#include "review/ui/throughframe.h"
 #include "review/ui/statsdialogs.h"
 #include "richedit/ui/picturedialogs.h"
 #include "shell/cluecards.h"
@@ -46,6 +47,13 @@ void CAppWindowServices::StartReview(CKadroDoc* doc)
             return;
     static const std::unique_ptr<CMultiDocTemplate> reviewTemplate(NewReviewTemplate());
     OpenReviewWindow(*reviewTemplate, doc, CCommandBars::GetMdiArea());
+}
+
+void CAppWindowServices::StartSlideshow(CKadroDoc* doc)
+{
+    // The slideshow document template: its frames show documents of the pool.
+    static const std::unique_ptr<CMultiDocTemplate> slideshowTemplate(NewSlideshowTemplate());
+    OpenSlideshowWindow(*slideshowTemplate, doc, CCommandBars::GetMdiArea());
 }
 
 bool CAppWindowServices::ActivateReview(CKadroDoc* doc)

@@ -14,6 +14,8 @@ public:
     // Brings the deck's compose window to the front, or opens one.
     void ComposeInDeck(CKadroDoc* doc) override;
     bool ChooseFont(CHARFORMAT& format, bool effects) override;
+    // Opens a slideshow window for the deck or box in the main window's MDI area.
+    void StartSlideshow(CKadroDoc* doc) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;

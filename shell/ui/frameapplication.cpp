@@ -4,6 +4,8 @@
 #include "shell/appsettings.h"
 #include "review/ui/scheduledialogs.h"
 #include "review/ui/statsdialogs.h"
+#include "review/ui/throughdialogs.h"
+#include "cards/box.h"
 #include "shell/ui/currentproject.h"
 #include "shell/ui/kadroapp.h"
 #include "shell/ui/mainframe.h"
@@ -50,6 +52,18 @@ void CFrameApplication::ShowHelp(unsigned helpId)
 void CFrameApplication::RunTodayDialog()
 {
     ::RunTodayDialog(CMainFrame::Instance(), GetAppSettings());
+}
+
+void CFrameApplication::RunSlideshowOptionsDialog()
+{
+    RunThroughOptionsDialog(CMainFrame::Instance(), GetAppSettings());
+}
+
+bool CFrameApplication::RunSlideshowStartDialog(bool offerActiveWindow, int& box, bool& activeWindow)
+{
+    CBox* project = GetDocPool().GetCurrentProject();
+    return RunThroughStartDialog(CMainFrame::Instance(), project ? project->GetBoxCount() : 0, offerActiveWindow, box,
+                                 activeWindow);
 }
 
 void CFrameApplication::RunScheduleDialog()

@@ -25,12 +25,13 @@ public:
 
     // Dialogs of other parts of the program; the defaults show nothing.
     virtual void RunTodayDialog();
-    virtual void RunSlideshowOptionsDialog() {}
+    // The slideshow options on the settings record.
+    virtual void RunSlideshowOptionsDialog();
     // The review-schedule dialog.
     virtual void RunScheduleDialog();
     // The slideshow start dialog: true for OK; `box` the chosen box or -1,
     // `activeWindow` when the active window was chosen.
-    virtual bool RunSlideshowStartDialog(bool offerActiveWindow, int& box, bool& activeWindow) { return false; }
+    virtual bool RunSlideshowStartDialog(bool offerActiveWindow, int& box, bool& activeWindow);
     // The "Review schedule is active" dialog: true when it was shown.
     virtual bool RunScheduleActiveDialog(bool& stopScheduling, bool& notThisSession) { return false; }
 };
