@@ -3,6 +3,8 @@
 #include "cards/kadrodoc.h"
 #include "cards/ui/filedialogs.h"
 #include "cards/ui/projectdialogs.h"
+#include "compose/ui/listdialogs.h"
+#include "compose/ui/listframe.h"
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "platform/document.h"
@@ -44,6 +46,22 @@ bool CAppWindowServices::ActivateReview(CKadroDoc* doc)
     }
     return false;
 }
+
+void CAppWindowServices::ShowList(CKadroDoc* doc)
+{
+    // The list document template: its frames show documents of the pool.
+    static const std::unique_ptr<CMultiDocTemplate> listTemplate(NewListTemplate());
+    ShowListWindow(*listTemplate, doc, CCommandBars::GetMdiArea());
+}
+
+bool CAppWindowServices::AskSortAlpha(CKadroDoc*, int& side, bool& descending)
+{
+    return RunSortAlphaDialog(side, descending);
+}
+
+bool CAppWindowServices::AskSortReviews(CKadroDoc*, int& direction) { return RunSortReviewsDialog(direction); }
+
+bool CAppWindowServices::AskSortMastery(CKadroDoc*, int& direction) { return RunSortMasteryDialog(direction); }
 
 int CAppWindowServices::AskMissingFile(const QString& message)
 {

@@ -11,6 +11,11 @@ public:
     // Opens a review window for the deck or box in the main window's MDI area.
     void StartReview(CKadroDoc* doc) override;
     bool ActivateReview(CKadroDoc* doc) override;
+    // The document's list window, brought to the front or opened.
+    void ShowList(CKadroDoc* doc) override;
+    bool AskSortAlpha(CKadroDoc* doc, int& side, bool& descending) override;
+    bool AskSortReviews(CKadroDoc* doc, int& direction) override;
+    bool AskSortMastery(CKadroDoc* doc, int& direction) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;

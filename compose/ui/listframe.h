@@ -1,0 +1,42 @@
+#pragma once
+// The list window: an MDI child frame with one list view of a deck or box.
+// Several list windows may show one document. The frame enters its document
+// in the pool's list of shown documents while it lives, and restores and
+// stores its placement (kind 1) by its rank among the open list windows.
+#include "platform/ui/mdichild.h"
+
+class CKadroDoc;
+class CMultiDocTemplate;
+class CVokView;
+class QMdiArea;
+
+class CVokMDIC : public CMDIChildWnd {
+    Q_OBJECT
+public:
+    CVokMDIC();
+    ~CVokMDIC() override;
+
+    bool OnCreateClient(CCreateContext& context) override;
+    CVokView* ListView() const;
+    CKadroDoc* GetDocument() const { return m_pDoc; }
+
+    // The placement of entry i (i = the other list windows) or the default
+    // one, applied when it fits the MDI area; then shown and activated.
+    void RestorePlacement();
+    void StorePlacement();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int rank() const;
+    CKadroDoc* m_pDoc = nullptr;
+};
+
+// The list template: frames of CVokMDIC with one CVokView.
+CMultiDocTemplate* NewListTemplate();
+// The number of list windows in the area.
+int CountListFrames(QMdiArea* area);
+// Activates the first list window of the document or opens one in the area;
+// its view, or null when none could be made.
+CVokView* ShowListWindow(CMultiDocTemplate& listTemplate, CKadroDoc* doc, QMdiArea* area);
