@@ -12,16 +12,28 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-CListCells::CListCells(int maxCells) : m_cache(qMax(maxCells, 1)) {}
+CListCells::CListCells(int maxCells) : m_nMax(qMax(maxCells, 1)) {}
 
 CListCells::~CListCells() = default;
+
+void CListCells::Clear()
+{
+    m_cache.clear();
+    m_order.clear();
+}
 
 QTextDocument* CListCells::layout(VWord* card, const ListCellStyle& style, int side, int width, bool selected)
 {
     const ListCellKey key{card, side, width, selected};
-    if (QTextDocument* doc = m_cache.object(key))
-        return doc;
-    auto* doc = new QTextDocument;
+    const auto found = m_cache.constFind(key);
+    if (found != m_cache.constEnd())
+        return found->get();
+    while (int(m_order.size()) >= m_nMax) {
+        m_cache.remove(m_order.front());
+        m_order.pop_front();
+    }
+    auto made = std::make_shared<QTextDocument>();
+    QTextDocument* doc = made.get();
     doc->setDocumentMargin(0);
     doc->setUndoRedoEnabled(false);
     const QTextCharFormat base = ToTextCharFormat(style.format);
@@ -42,8 +54,9 @@ QTextDocument* CListCells::layout(VWord* card, const ListCellStyle& style, int s
     }
     doc->setTextWidth(qMax(width, 1));
     ++m_nLayouts;
-    m_cache.insert(key, doc);
-    return m_cache.object(key);
+    m_cache.insert(key, std::move(made));
+    m_order.push_back(key);
+    return doc;
 }
 
 void CListCells::DrawCell(QPainter& painter, const QRect& rect, VWord* card, const ListCellStyle& style, int side,

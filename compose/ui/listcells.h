@@ -7,10 +7,12 @@
 #include "compose/listrules.h"
 #include "platform/charformat.h"
 
-#include <QCache>
+#include <QHash>
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <deque>
+#include <memory>
 
 class QPainter;
 class QTextDocument;
@@ -38,8 +40,8 @@ public:
     void DrawCell(QPainter& painter, const QRect& rect, VWord* card, const ListCellStyle& style, int side,
                   bool printing, bool selected);
 
-    void Clear() { m_cache.clear(); }
-    int CachedCount() const { return m_cache.count(); }
+    void Clear();
+    int CachedCount() const { return int(m_cache.size()); }
     // Side layouts made since the cache was made (reads of a card's text).
     int Layouts() const { return m_nLayouts; }
 
@@ -49,6 +51,10 @@ public:
 private:
     QTextDocument* layout(VWord* card, const ListCellStyle& style, int side, int width, bool selected);
 
-    QCache<ListCellKey, QTextDocument> m_cache;
+    // The laid-out sides, and their keys oldest first: the oldest goes when
+    // the cache is full.
+    QHash<ListCellKey, std::shared_ptr<QTextDocument>> m_cache;
+    std::deque<ListCellKey> m_order;
+    int m_nMax;
     int m_nLayouts = 0;
 };

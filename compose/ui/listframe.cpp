@@ -20,10 +20,20 @@ CVokMDIC::CVokMDIC()
     QTimer::singleShot(0, this, &CVokMDIC::RestorePlacement);
 }
 
+// The pool lists a shown document once, however many windows show it: it
+// leaves the list only with the last of its frames.
+static void leaveShown(CKadroDoc* doc, const CFrameWnd* leaving)
+{
+    for (CFrameWnd* f : FramesOfDocument(doc))
+        if (f != leaving)
+            return;
+    GetDocPool().RemoveShown(doc);
+}
+
 CVokMDIC::~CVokMDIC()
 {
     if (m_pDoc) {
-        GetDocPool().RemoveShown(m_pDoc);
+        leaveShown(m_pDoc, this);
         for (CView* v : Views())
             m_pDoc->RemoveView(v);
         m_pDoc = nullptr;
@@ -100,9 +110,9 @@ void CVokMDIC::closeEvent(QCloseEvent* event)
         return;
     }
     StorePlacement();
+    leaveShown(doc, this);
     for (CView* v : Views())
         doc->RemoveView(v);
-    GetDocPool().RemoveShown(doc);
     m_pDoc = nullptr;
     m_bClosingByDocument = true;
     QMdiSubWindow::closeEvent(event);

@@ -439,6 +439,15 @@ void CVokView::sendCommand(unsigned id)
 
 void CVokView::keyPressEvent(QKeyEvent* e)
 {
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return; // a modifier alone is no key of the list
+    default:
+        break;
+    }
     if (handleAccelerator(e))
         return;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
