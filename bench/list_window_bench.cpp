@@ -1,0 +1,106 @@
+// The list window on a deck of 32,000 cards: opening it and scrolling to the
+// end, against loading the deck alone in the same run; and each screenful
+// painted from an empty cell cache (one-line rows, a 1280 x 1024 window).
+//
+//   cmake --build build-rel --target list_window_bench && QT_QPA_PLATFORM=offscreen ./build-rel/list_window_bench
+#include "bench/bench_common.h"
+#include "cards/vokdoc.h"
+#include "compose/ui/listframe.h"
+#include "compose/ui/listview.h"
+#include "platform/message.h"
+#include "platform/ui/multidoctemplate.h"
+#include "shell/appsettings.h"
+#include "shell/cluecards.h"
+#include "shell/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+using namespace bench;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SetMessageSink([](const MessageRecord&) { return IDOK; });
+    QTemporaryDir dir;
+    SetWorkingDirectory(dir.path());
+    std::vector<qint32> clue(kClueCardFlagCount, 1);
+    SetClueCardFlags(clue);
+    GetAppSettings().m_nCellHeight = 0; // one-line rows
+    GetAppSettings().m_nFadeout = -1;
+
+    const QString path = QDir(dir.path()).filePath("bench.vok");
+    {
+        CVokDoc deck;
+        deck.SetPathName(path, false);
+        for (int c = 0; c < kCards; ++c)
+            deck.GetCardList()->AddTail(MakeCard(c));
+        deck.InvalidateIndex();
+        if (!deck.OnSaveDocument(path)) {
+            std::fprintf(stderr, "could not write the deck\n");
+            return 1;
+        }
+    }
+
+    QMdiArea area;
+    area.resize(1280, 1024);
+    area.show();
+    std::unique_ptr<CMultiDocTemplate> listTemplate(NewListTemplate());
+
+    int lastShown = -1;
+    const Paired open = MedianPaired(
+        [&] {
+            auto deck = std::make_unique<CVokDoc>();
+            deck->OnOpenDocument(path);
+            CVokView* view = ShowListWindow(*listTemplate, deck.get(), &area);
+            CMDIChildWnd* frame = ChildFrameOf(view);
+            frame->showMaximized();
+            QCoreApplication::processEvents();
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+            QApplication::sendEvent(view, &end);
+            view->viewport()->repaint();
+            lastShown = view->GetSelection().first;
+            delete frame;
+        },
+        [&] {
+            auto deck = std::make_unique<CVokDoc>();
+            deck->OnOpenDocument(path);
+        },
+        9);
+    std::printf("open a list window on %d cards and scroll to the end: %.1f ms, loading the deck alone %.1f ms, "
+                "%.2f x (median ratio of 9 runs; the end selected: card %d)\n",
+                kCards, open.ms, open.baselineMs, open.ratio, lastShown + 1);
+
+    // Screenfuls from an empty cache, at 64 places through the deck.
+    auto deck = std::make_unique<CVokDoc>();
+    deck->OnOpenDocument(path);
+    CVokView* view = ShowListWindow(*listTemplate, deck.get(), &area);
+    CMDIChildWnd* frame = ChildFrameOf(view);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    const int rows = view->VisibleRows();
+    for (int i = 0; i < 64; ++i) {
+        view->ScrollTo(int(qint64(kCards - rows) * i / 63));
+        view->Cells().Clear();
+        QElapsedTimer t;
+        t.start();
+        QPainter p(&image);
+        view->PaintRows(p, image.rect());
+        p.end();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    std::printf("a screenful (%d rows of %d px, %dx%d) from an empty cache: median %.2f ms, worst %.2f ms (64 places)\n",
+                rows, view->GetCellHeight(), image.width(), image.height(), MedianOf(ms), worst);
+    delete frame;
+    return 0;
+}
