@@ -35,6 +35,11 @@ int main(int argc, char** argv)
     SetClueCardFlags(clue);
     GetAppSettings().m_nCellHeight = 0; // one-line rows
     GetAppSettings().m_nFadeout = -1;
+    // The list window opens maximized, as its stored placement says.
+    auto* placement = new CChildPlacement;
+    placement->wp.showCmd = SW_SHOWMAXIMIZED;
+    placement->wp.rcNormalPosition = {20, 20, 647, 485};
+    GetAppSettings().SetWindowPlacement(PlacementList, placement, 0);
 
     const QString path = QDir(dir.path()).filePath("bench.vok");
     {
@@ -61,8 +66,7 @@ int main(int argc, char** argv)
             deck->OnOpenDocument(path);
             CVokView* view = ShowListWindow(*listTemplate, deck.get(), &area);
             CMDIChildWnd* frame = ChildFrameOf(view);
-            frame->showMaximized();
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(); // the placement is restored, the window painted
             QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
             QApplication::sendEvent(view, &end);
             view->viewport()->repaint();
@@ -83,7 +87,6 @@ int main(int argc, char** argv)
     deck->OnOpenDocument(path);
     CVokView* view = ShowListWindow(*listTemplate, deck.get(), &area);
     CMDIChildWnd* frame = ChildFrameOf(view);
-    frame->showMaximized();
     QCoreApplication::processEvents();
     QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> ms;

@@ -10,14 +10,13 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QTimer>
 #include <memory>
 
 CVokMDIC::CVokMDIC()
 {
     // The placement is restored once the frame has been made and shown its
-    // document (a posted message in the original frame).
-    QTimer::singleShot(0, this, &CVokMDIC::RestorePlacement);
+    // document: a posted event, so it comes before the first paint.
+    QMetaObject::invokeMethod(this, &CVokMDIC::RestorePlacement, Qt::QueuedConnection);
 }
 
 // The pool lists a shown document once, however many windows show it: it
