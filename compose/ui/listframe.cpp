@@ -62,6 +62,8 @@ int CVokMDIC::rank() const
 
 void CVokMDIC::RestorePlacement()
 {
+    if (!m_pDoc || m_bTransient)
+        return; // closed, or never to be seen
     QMdiArea* area = mdiArea();
     const int i = rank();
     CChildPlacement made;
@@ -108,7 +110,8 @@ void CVokMDIC::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    StorePlacement();
+    if (!m_bTransient)
+        StorePlacement();
     leaveShown(doc, this);
     for (CView* v : Views())
         doc->RemoveView(v);

@@ -24,6 +24,8 @@ public:
     // one, applied when it fits the MDI area; then shown and activated.
     void RestorePlacement();
     void StorePlacement();
+    // A frame made only to take a drop: never shown, its placement not stored.
+    void SetTransient() { m_bTransient = true; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,6 +33,7 @@ protected:
 private:
     int rank() const;
     CKadroDoc* m_pDoc = nullptr;
+    bool m_bTransient = false;
 };
 
 // The list template: frames of CVokMDIC with one CVokView.

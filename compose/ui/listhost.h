@@ -6,6 +6,7 @@
 #include <QString>
 
 class CKadroDoc;
+class QWidget;
 
 class CListHost {
 public:
@@ -17,6 +18,9 @@ public:
     virtual int AskDeleteCards(bool& doNotShow);
     // F3 in a list: find the next hit in this document.
     virtual void FindNext(CKadroDoc* doc) {}
+    // The box number of the project-bar button that `widget` is (or lies in);
+    // -1 when it is none.
+    virtual int BoxButtonAt(QWidget* widget) { return -1; }
 };
 
 CListHost& GetListHost();

@@ -522,8 +522,13 @@ void CVokView::mousePressEvent(QMouseEvent* e)
 
 void CVokView::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!(e->buttons() & Qt::LeftButton) || !(e->modifiers() & Qt::ShiftModifier))
+    if (!(e->buttons() & Qt::LeftButton))
         return;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (!shift || DragState() != 0 || m_bDragCursor) {
+        CCommandRouter::Guard([&] { trackDrag(e->globalPosition().toPoint(), e->modifiers()); });
+        return;
+    }
     const int r = RowFromPoint(e->position().toPoint());
     if (r != m_nSelSecond && m_nSelFirst >= 0) {
         invalidateRows(m_nSelSecond, r);
@@ -588,6 +593,9 @@ bool CVokView::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
     static const CommandMap<CVokView> map =
         CommandMap<CVokView>()
+            .On(ID_EDIT_CUT, &CVokView::onCut, &CVokView::onUpdateCutCopy)
+            .On(ID_EDIT_COPY, &CVokView::onCopy, &CVokView::onUpdateCutCopy)
+            .On(ID_EDIT_PASTE, &CVokView::onPaste)
             .On(ID_EDIT_SELECT_ALL, &CVokView::onSelectAll, &CVokView::onUpdateSelectAll)
             .On(ID_LIST_CELL_SIZE, &CVokView::onCellSize)
             .On(ID_LIST_HIDE_SIDE, &CVokView::onHideSide)

@@ -9,6 +9,7 @@
 #include "platform/view.h"
 
 #include <QAbstractScrollArea>
+#include <optional>
 
 class CKadroDoc;
 class VWord;
@@ -73,6 +74,20 @@ public:
     // not at all when the view or the deck has gone by then.
     static void PostShowCardInList(CVokView* view, int index, CKadroDoc* deck);
 
+    // ---- clipboard and drag and drop (listdrag.cpp)
+    // Puts the selected cards on the clipboard in the own format.
+    void CopyToClipboard();
+    // Pastes the clipboard's cards at the selection and selects them.
+    void PasteFromClipboard();
+    // The drop of a drag onto `target` at `globalPoint` (null: the end of the
+    // target); `move` moves, else copies.
+    void DropCards(CVokView* target, const std::optional<QPoint>& globalPoint, bool move);
+    // 0 no drag, 1 move, 2 copy (one state for the whole program).
+    static int DragState();
+    bool IsAutoScrolling() const { return m_nDragTimer != 0; }
+    // One step of the drag auto-scroll (its timer's tick).
+    void AutoScrollStep();
+
     // Draws the rows that meet `clip` (viewport pixels).
     void PaintRows(QPainter& painter, const QRect& clip);
 
@@ -84,6 +99,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 
@@ -98,6 +115,13 @@ private:
     ListCellStyle styleOf(int side) const;
     void paintTabs(QPainter& painter, int firstRow, int lastRow, int count);
 
+    void onCut();
+    void onCopy();
+    void onPaste();
+    void onUpdateCutCopy(CCmdUI* ui);
+    void trackDrag(const QPoint& global, Qt::KeyboardModifiers mods);
+    void endDrag(const QPoint& global, Qt::KeyboardModifiers mods);
+    void stopDragTimer();
     void onSelectAll();
     void onUpdateSelectAll(CCmdUI* ui);
     void onCellSize();
@@ -122,5 +146,8 @@ private:
     bool m_bShowReviews = false;
     bool m_bShowMastery = false;
     bool m_bAutoScroll = true;
+    int m_nDragTimer = 0;
+    QPoint m_ptDrag;          // last mouse position outside a drop target (screen)
+    bool m_bDragCursor = false; // the drag's cursor is shown over the saved one
     CListCells m_cells;
 };
