@@ -14,6 +14,7 @@
 #include "compose/ui/listframe.h"
 #include "compose/ui/listhost.h"
 #include "platform/exceptions.h"
+#include "platform/message.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/multidoctemplate.h"
 #include "platform/waitcursor.h"
@@ -129,8 +130,15 @@ void CVokView::PasteFromClipboard()
         SetSelection(GetSelection());
         return;
     }
-    // Text comes through the text import of cards once it is wired in; a box
-    // never takes text.
+    // A box never takes text, whatever the clipboard holds. A deck takes text
+    // through the text import of cards, once that is wired in.
+    if (!doc->IsDeck())
+        AfxMessageBoxText(QStringLiteral("The clipboard contains text, no entire cards.\nYou cannot paste text into a "
+                                         "project, since project boxes contain only links to cards actually contained "
+                                         "in decks.\nBut you can edit the cards in the corresponding decks. Open a deck "
+                                         "and paste the text into a card.\nThen, you can drop the card into any box, "
+                                         "using list windows."),
+                          MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CVokView::onCut()

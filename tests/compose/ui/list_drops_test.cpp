@@ -105,12 +105,22 @@ TEST_F(ListDrops, DamagedOrForeignClipboardPastesNothing)
         a->OnCmdMsg(ID_EDIT_PASTE, nullptr);
         EXPECT_EQ(deck->GetCardList()->GetCount(), 5) << cut;
     }
-    // Links of decks that have gone are dropped: a box gets only live ones.
     auto* md = new QMimeData;
     md->setText("front\tback");
     QGuiApplication::clipboard()->setMimeData(md);
     a->OnCmdMsg(ID_EDIT_PASTE, nullptr);
     EXPECT_EQ(deck->GetCardList()->GetCount(), 5);
+    // A box refuses text, and anything else that is not whole cards.
+    CVokView* x = Open(Box(1));
+    for (bool text : {true, false}) {
+        if (!text)
+            QGuiApplication::clipboard()->clear();
+        rec.Clear();
+        x->OnCmdMsg(ID_EDIT_PASTE, nullptr);
+        ASSERT_EQ(rec.Messages().size(), 1);
+        EXPECT_TRUE(rec.Messages()[0].text.startsWith("The clipboard contains text, no entire cards.\n"));
+        EXPECT_EQ(Box(1)->GetCardList()->GetCount(), 3);
+    }
 }
 
 TEST_F(ListDrops, CutTakesTheCardsAfterTheWarning)
