@@ -5,7 +5,9 @@
 //   cmake --build build-rel --target list_window_bench && QT_QPA_PLATFORM=offscreen ./build-rel/list_window_bench
 #include "bench/bench_common.h"
 #include "cards/vokdoc.h"
+#include "compose/ui/listfind.h"
 #include "compose/ui/listframe.h"
+#include "compose/ui/listhost.h"
 #include "compose/ui/listview.h"
 #include "platform/message.h"
 #include "platform/ui/multidoctemplate.h"
@@ -104,6 +106,29 @@ int main(int argc, char** argv)
     const double worst = *std::max_element(ms.begin(), ms.end());
     std::printf("a screenful (%d rows of %d px, %dx%d) from an empty cache: median %.2f ms, worst %.2f ms (64 places)\n",
                 rows, view->GetCellHeight(), image.width(), image.height(), MedianOf(ms), worst);
+
+    // Find over those cards: a text only in the last card, and one in none.
+    struct Host : CListHost {
+        CVokView* view = nullptr;
+        CVokView* ShowListWindow(CKadroDoc*) override { return view; }
+    } host;
+    host.view = view;
+    SetListHost(&host);
+    deck->GetCard(kCards - 1)->GetText(0) += QStringLiteral(" zebra");
+    CListFindState& state = GetListFindState();
+    for (const char* text : {"ZEBRA", "nowhere at all"}) {
+        state.text = QString::fromLatin1(text);
+        bool found = false;
+        const double findMs = Median(
+            [&] {
+                view->SetSelection({-1, -1});
+                found = FindInLists(deck.get(), false);
+            },
+            {}, 5);
+        std::printf("find \"%s\" over %d cards (%s): %.1f ms (median of 5)\n", text, kCards,
+                    found ? "hit in the last card" : "no hit", findMs);
+    }
+    SetListHost(nullptr);
     delete frame;
     return 0;
 }

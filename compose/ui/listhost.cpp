@@ -1,11 +1,15 @@
 #include "compose/ui/listhost.h"
 
+#include "compose/ui/listframe.h"
 #include "platform/message.h"
+#include "platform/ui/commandbars.h"
+#include "platform/ui/multidoctemplate.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 CListHost s_default;
@@ -27,6 +31,12 @@ int CListHost::AskDeleteCards(bool& doNotShow)
         return IDCANCEL;
     doNotShow = check->isChecked();
     return IDOK;
+}
+
+CVokView* CListHost::ShowListWindow(CKadroDoc* doc)
+{
+    static const std::unique_ptr<CMultiDocTemplate> listTemplate(NewListTemplate());
+    return ::ShowListWindow(*listTemplate, doc, CCommandBars::GetMdiArea());
 }
 
 CListHost& GetListHost() { return s_host ? *s_host : s_default; }

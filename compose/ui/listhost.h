@@ -1,11 +1,13 @@
 #pragma once
 // What a list window needs of the windows around it: the main frame's status
-// line, the deletion warning of the compose window, and find-next. The program
-// installs its implementation; without one, the status line is not written,
-// find-next does nothing, and the deletion warning is a plain question.
+// line, the deletion warning of the compose window, the project bar's box buttons and
+// the list template. The program installs its implementation; without one,
+// the status line is not written, no widget is a box button, the deletion
+// warning is a plain question and lists open in the main window's MDI area.
 #include <QString>
 
 class CKadroDoc;
+class CVokView;
 class QWidget;
 
 class CListHost {
@@ -16,8 +18,10 @@ public:
     // The warning before cards of a deck are deleted: IDOK to go ahead,
     // IDCANCEL to keep them. `doNotShow` is its check box, read on OK.
     virtual int AskDeleteCards(bool& doNotShow);
-    // F3 in a list: find the next hit in this document.
-    virtual void FindNext(CKadroDoc* doc) {}
+    // The document's list window, activated or opened (the default: with the
+    // program's list template in the main window's MDI area); null when none
+    // could be made.
+    virtual CVokView* ShowListWindow(CKadroDoc* doc);
     // The box number of the project-bar button that `widget` is (or lies in);
     // -1 when it is none.
     virtual int BoxButtonAt(QWidget* widget) { return -1; }

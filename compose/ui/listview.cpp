@@ -9,6 +9,7 @@
 #include "cards/vwordlist.h"
 #include "compose/listids.h"
 #include "compose/ui/listdialogs.h"
+#include "compose/ui/listfind.h"
 #include "compose/ui/listhost.h"
 #include "platform/charformatbridge.h"
 #include "platform/exceptions.h"
@@ -457,7 +458,7 @@ void CVokView::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_F3 && !ctrl && !shift) {
-        GetListHost().FindNext(GetKadroDoc());
+        CCommandRouter::Guard([&] { FindInLists(GetKadroDoc(), true); });
         return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !ctrl && m_nSelFirst >= 0) {

@@ -4,7 +4,7 @@
 #include "cards/ui/filedialogs.h"
 #include "cards/ui/projectdialogs.h"
 #include "compose/ui/listdialogs.h"
-#include "compose/ui/listframe.h"
+#include "compose/ui/listhost.h"
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "platform/document.h"
@@ -49,9 +49,7 @@ bool CAppWindowServices::ActivateReview(CKadroDoc* doc)
 
 void CAppWindowServices::ShowList(CKadroDoc* doc)
 {
-    // The list document template: its frames show documents of the pool.
-    static const std::unique_ptr<CMultiDocTemplate> listTemplate(NewListTemplate());
-    ShowListWindow(*listTemplate, doc, CCommandBars::GetMdiArea());
+    GetListHost().ShowListWindow(doc);
 }
 
 bool CAppWindowServices::AskSortAlpha(CKadroDoc*, int& side, bool& descending)

@@ -32,9 +32,15 @@ public:
         doNotShow = tickDoNotShow;
         return answer;
     }
-    void FindNext(CKadroDoc*) override { ++findNext; }
+    CVokView* ShowListWindow(CKadroDoc* doc) override
+    {
+        ++shownLists;
+        return listTemplate && area ? ::ShowListWindow(*listTemplate, doc, area) : nullptr;
+    }
+    CMultiDocTemplate* listTemplate = nullptr;
+    QMdiArea* area = nullptr;
     QString status;
-    int warnings = 0, findNext = 0;
+    int warnings = 0, shownLists = 0;
     int answer = IDOK;
     bool tickDoNotShow = false;
 };
@@ -92,6 +98,8 @@ protected:
         area->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(area));
         listTemplate.reset(NewListTemplate());
+        host.listTemplate = listTemplate.get();
+        host.area = area;
     }
 
     void TearDown() override
