@@ -316,3 +316,45 @@ TEST_F(ListTest, HiddenSideIsHatchedExceptInSelectedRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListTest, ComposeOpensTheDeckOfTheCardAndShowsIt)
+{
+    QList<CKadroDoc*> composed;
+    services->composeInDeck = [&](CKadroDoc* doc) { composed << doc; };
+    CVokView* d = Open(deck);
+    CVokView* b = Open(Box(1));
+    SpyView spy;
+    deck->AddView(&spy);
+    QTest::mouseDClick(d->viewport(), Qt::LeftButton, {}, RowPoint(d, 3));
+    EXPECT_EQ(composed, (QList<CKadroDoc*>{deck}));
+    EXPECT_EQ(spy.hints.last(), ShowCardHint(3));
+    // From a box: the deck of the entry, at the card's place in its deck.
+    b->SetSelection({2, 2});
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(composed.last(), deck);
+    EXPECT_EQ(spy.hints.last(), ShowCardHint(3)); // the box's third entry is a3
+    b->SetSelection({1, 1});
+    b->OnCmdMsg(ID_COMPOSE_IN_DECK, nullptr);
+    EXPECT_EQ(composed.last(), other);
+    deck->RemoveView(&spy);
+}
+
+TEST_F(ListTest, AddThisDeckToTheProject)
+{
+    CVokView* d = Open(deck);
+    CVokView* b = Open(Box(1));
+    CCmdUI ui(ID_LIST_ADD_TO_PROJECT);
+    b->OnCmdMsg(ID_LIST_ADD_TO_PROJECT, &ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    d->OnCmdMsg(ID_LIST_ADD_TO_PROJECT, &ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    rec.Answer(IDYES);
+    d->OnCmdMsg(ID_LIST_ADD_TO_PROJECT, nullptr);
+    EXPECT_TRUE(rec.Saw(IDS_LIST_OMIT_DUPLICATES));
+    // Omitting the cards already in the project: the pool gets the other three.
+    EXPECT_EQ(Fronts(Box(0)), (QStringList{"a0", "a2", "a4"}));
+}
+
+} // namespace
