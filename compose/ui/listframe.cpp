@@ -4,6 +4,7 @@
 #include "cards/kadrodoc.h"
 #include "compose/listrules.h"
 #include "compose/ui/listview.h"
+#include "platform/archive.h"
 #include "platform/ui/multidoctemplate.h"
 #include "platform/ui/windowplacement.h"
 #include "shell/appsettings.h"
@@ -95,6 +96,21 @@ void CVokMDIC::StorePlacement()
     rec->wp = ReadWindowPlacement(*this);
     if (settings.SetWindowPlacement(PlacementList, rec, i))
         made.release();
+}
+
+void CVokMDIC::SaveLayout(CArchive& ar)
+{
+    const QByteArray wp = ReadWindowPlacement(*this).ToBytes();
+    ar.Write(wp.constData(), quint32(wp.size()));
+}
+
+void CVokMDIC::LoadLayout(CArchive& ar)
+{
+    QByteArray bytes(WINDOWPLACEMENT::kSize, '\0');
+    if (ar.Read(bytes.data(), quint32(bytes.size())) != quint32(bytes.size()))
+        return;
+    if (const auto wp = WINDOWPLACEMENT::FromBytes(bytes))
+        ApplyWindowPlacement(*this, *wp);
 }
 
 void CVokMDIC::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 // stores its placement (kind 1) by its rank among the open list windows.
 #include "platform/ui/mdichild.h"
 
+class CArchive;
 class CKadroDoc;
 class CMultiDocTemplate;
 class CVokView;
@@ -24,6 +25,9 @@ public:
     // one, applied when it fits the MDI area; then shown and activated.
     void RestorePlacement();
     void StorePlacement();
+    // The window-layout file's entry: the placement (44 bytes).
+    void SaveLayout(CArchive& ar);
+    void LoadLayout(CArchive& ar);
     // A frame made only to take a drop: never shown, its placement not stored.
     void SetTransient() { m_bTransient = true; }
 

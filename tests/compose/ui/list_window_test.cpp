@@ -4,6 +4,8 @@
 
 #include "cards/vwordlist.h"
 #include "compose/listids.h"
+#include "platform/archive.h"
+#include "platform/file.h"
 
 #include <QImage>
 #include <QPainter>
@@ -355,6 +357,29 @@ TEST_F(ListTest, AddThisDeckToTheProject)
     EXPECT_TRUE(rec.Saw(IDS_LIST_OMIT_DUPLICATES));
     // Omitting the cards already in the project: the pool gets the other three.
     EXPECT_EQ(Fronts(Box(0)), (QStringList{"a0", "a2", "a4"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListTest, LayoutEntryIsThePlacement)
+{
+    CVokView* d = Open(deck);
+    auto* frame = static_cast<CVokMDIC*>(ChildFrameOf(d));
+    frame->setGeometry(40, 50, 400, 300);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        frame->SaveLayout(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetLength(), 44u);
+    frame->setGeometry(0, 0, 200, 200);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    frame->LoadLayout(ar);
+    EXPECT_EQ(frame->geometry(), QRect(40, 50, 400, 300));
 }
 
 } // namespace
