@@ -6,6 +6,8 @@
 #include "compose/ui/composeframe.h"
 #include "platform/charformatbridge.h"
 #include "cards/ui/projectdialogs.h"
+#include "compose/ui/listdialogs.h"
+#include "compose/ui/listhost.h"
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "keyboard/ui/keypropertiesdialog.h"
@@ -108,6 +110,20 @@ bool CAppWindowServices::ChooseFont(CHARFORMAT& format, bool effects)
     }
     return true;
 }
+
+void CAppWindowServices::ShowList(CKadroDoc* doc)
+{
+    GetListHost().ShowListWindow(doc);
+}
+
+bool CAppWindowServices::AskSortAlpha(CKadroDoc*, int& side, bool& descending)
+{
+    return RunSortAlphaDialog(side, descending);
+}
+
+bool CAppWindowServices::AskSortReviews(CKadroDoc*, int& direction) { return RunSortReviewsDialog(direction); }
+
+bool CAppWindowServices::AskSortMastery(CKadroDoc*, int& direction) { return RunSortMasteryDialog(direction); }
 
 int CAppWindowServices::AskMissingFile(const QString& message)
 {

@@ -16,6 +16,11 @@ public:
     bool ChooseFont(CHARFORMAT& format, bool effects) override;
     // Opens a slideshow window for the deck or box in the main window's MDI area.
     void StartSlideshow(CKadroDoc* doc) override;
+    // The document's list window, brought to the front or opened.
+    void ShowList(CKadroDoc* doc) override;
+    bool AskSortAlpha(CKadroDoc* doc, int& side, bool& descending) override;
+    bool AskSortReviews(CKadroDoc* doc, int& direction) override;
+    bool AskSortMastery(CKadroDoc* doc, int& direction) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;

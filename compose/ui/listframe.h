@@ -1,0 +1,49 @@
+#pragma once
+// The list window: an MDI child frame with one list view of a deck or box.
+// Several list windows may show one document. The frame enters its document
+// in the pool's list of shown documents while it lives, and restores and
+// stores its placement (kind 1) by its rank among the open list windows.
+#include "platform/ui/mdichild.h"
+
+class CArchive;
+class CKadroDoc;
+class CMultiDocTemplate;
+class CVokView;
+class QMdiArea;
+
+class CVokMDIC : public CMDIChildWnd {
+    Q_OBJECT
+public:
+    CVokMDIC();
+    ~CVokMDIC() override;
+
+    bool OnCreateClient(CCreateContext& context) override;
+    CVokView* ListView() const;
+    CKadroDoc* GetDocument() const { return m_pDoc; }
+
+    // The placement of entry i (i = the other list windows) or the default
+    // one, applied when it fits the MDI area; then shown and activated.
+    void RestorePlacement();
+    void StorePlacement();
+    // The window-layout file's entry: the placement (44 bytes).
+    void SaveLayout(CArchive& ar);
+    void LoadLayout(CArchive& ar);
+    // A frame made only to take a drop: never shown, its placement not stored.
+    void SetTransient() { m_bTransient = true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int rank() const;
+    CKadroDoc* m_pDoc = nullptr;
+    bool m_bTransient = false;
+};
+
+// The list template: frames of CVokMDIC with one CVokView.
+CMultiDocTemplate* NewListTemplate();
+// The number of list windows in the area.
+int CountListFrames(QMdiArea* area);
+// Activates the first list window of the document or opens one in the area;
+// its view, or null when none could be made.
+CVokView* ShowListWindow(CMultiDocTemplate& listTemplate, CKadroDoc* doc, QMdiArea* area);
