@@ -8,6 +8,7 @@
 #include "platform/document.h"
 #include "platform/ui/commandbars.h"
 #include "platform/ui/multidoctemplate.h"
+#include "port/portfilter.h"
 #include "review/ui/questframe.h"
 #include "richedit/ui/picturedialogs.h"
 
@@ -43,6 +44,11 @@ bool CAppWindowServices::ActivateReview(CKadroDoc* doc)
         }
     }
     return false;
+}
+
+void CAppWindowServices::ExportCards(CKadroDoc* doc)
+{
+    ExportCardsWithDialog(doc);
 }
 
 int CAppWindowServices::AskMissingFile(const QString& message)

@@ -11,6 +11,8 @@ public:
     // Opens a review window for the deck or box in the main window's MDI area.
     void StartReview(CKadroDoc* doc) override;
     bool ActivateReview(CKadroDoc* doc) override;
+    // The Export command: the save-file dialog, then the export.
+    void ExportCards(CKadroDoc* doc) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;
