@@ -5,6 +5,7 @@
 #include "platform/rtfwriter.h"
 #include "platform/strings.h"
 #include "port/portids.h"
+#include "port/portoptions.h"
 #include "tests/port/port_fixture.h"
 
 #include <QTextCursor>
@@ -205,6 +206,21 @@ TEST(PortRules, TrimAndRtfNames)
     EXPECT_TRUE(CPortFilter::IsRtfFileName("listrtf"));
     EXPECT_FALSE(CPortFilter::IsRtfFileName("/a.rtf/list.txt"));
     EXPECT_FALSE(CPortFilter::IsRtfFileName("list"));
+}
+
+TEST(PortRules, CodesAndCharacters)
+{
+    const QList<std::pair<QString, std::optional<unsigned>>> codes = {
+        {"59", 59u}, {" 7 ", 7u}, {"0", 0u}, {"4294967295", 4294967295u}, {"4294967296", std::nullopt},
+        {"", std::nullopt}, {"x", std::nullopt}, {"5x", std::nullopt}, {"-3", std::nullopt}, {"+3", std::nullopt},
+    };
+    for (const auto& [text, code] : codes)
+        EXPECT_EQ(ParsePortCode(text), code) << text.toStdString();
+    EXPECT_EQ(PortCodeCharacter(59), ";");
+    EXPECT_EQ(PortCodeCharacter(0x10041), "A");
+    EXPECT_EQ(PortCharacterCode(";"), 59u);
+    EXPECT_EQ(PortCharacterCode(""), 10u);
+    EXPECT_EQ(PortCharacterCode(U(u"\u044F")), 0x44Fu);
 }
 
 class Export : public porttest::PortTest {};
