@@ -18,6 +18,7 @@
 #include "shell/paths.h"
 
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -164,8 +165,17 @@ bool CPortFilter::Import()
             break;
         if (side == 0)
             card = std::make_unique<VokVWord>();
-        Transfer(a, int(pos), int(hit), b);
-        fillSide(side, b, *card, plain);
+        // Whether the side holds a sound link: a start tag and an end tag
+        // behind it, both before the delimiter.
+        const QStringView range = QStringView(t).mid(pos, hit - pos);
+        const qsizetype link = range.indexOf(tag(0));
+        if ((link >= 0 && range.indexOf(tag(1), link + 1) >= 0) || !isShortParagraph(a, pos) ||
+            !isShortParagraph(a, hit)) {
+            Transfer(a, int(pos), int(hit), b);
+            fillSide(side, b, *card, plain);
+        } else {
+            fillSideInPlace(side, a, t, pos, hit, *card, plain);
+        }
         if (side == 1) {
             try {
                 m_pDoc->AddCard(card.get(), -1);
@@ -182,6 +192,43 @@ bool CPortFilter::Import()
     }
     // A last front without its end of back goes with `card`.
     return true;
+}
+
+// The RTF writer walks a paragraph's runs from its start, so writing a side
+// straight from the file's document is cheap only within short paragraphs (a
+// file of many cards on one line goes through the transfer instead).
+bool CPortFilter::isShortParagraph(const QTextDocument& a, qsizetype position)
+{
+    constexpr int kShortParagraph = 1024;
+    return a.findBlock(int(position)).length() <= kShortParagraph;
+}
+
+// The side without a sound link: the same result as fillSide, written straight
+// from the range of a.
+void CPortFilter::fillSideInPlace(int side, QTextDocument& a, const QString& t, qsizetype from, qsizetype to,
+                                  VWord& card, bool plain)
+{
+    if (m_bTrim) {
+        while (from < to && m_strWhitespaces.contains(t[from]))
+            ++from;
+        while (to > from && m_strWhitespaces.contains(t[to - 1]))
+            --to;
+    }
+    QTextCursor range = Range(a, int(from), int(to));
+    if (plain && from < to)
+        ApplyCharFormat(range, m_pDoc->GetCharFormat(side));
+    if (from < to) {
+        StoreRtf(card.GetRtf(side), WriteRtf(range));
+    } else {
+        QTextDocument empty;
+        if (plain)
+            empty.setDefaultFont(ToTextCharFormat(m_pDoc->GetCharFormat(side)).font());
+        StoreRtf(card.GetRtf(side), WriteRtf(empty));
+    }
+    QString text = t.mid(from, to - from);
+    text.replace(u'\n', QLatin1String("\r\n"));
+    text.remove(QChar(QChar::ObjectReplacementCharacter));
+    card.GetText(side) = text;
 }
 
 void CPortFilter::fillSide(int side, QTextDocument& b, VWord& card, bool plain)
@@ -244,10 +291,12 @@ bool CPortFilter::Export()
     for (POSITION pos = cards->GetHeadPosition(); pos;) {
         auto* card = static_cast<VWord*>(CObList::GetNext(pos));
         for (int side = 0; side < 2; ++side) {
-            fillViewFromCard(side, b, *card, plain);
             end.movePosition(QTextCursor::End);
-            if (!b.isEmpty())
-                end.insertFragment(QTextDocumentFragment(&b));
+            if (!readSideInPlace(side, end, *card)) {
+                fillViewFromCard(side, b, *card, plain);
+                if (!b.isEmpty())
+                    end.insertFragment(QTextDocumentFragment(&b));
+            }
             end.movePosition(QTextCursor::End);
             InsertInFormat(end, side == 0 ? QString(delimiter(0)) : QString(delimiter(1)) + u'\n', separator);
         }
@@ -261,6 +310,25 @@ bool CPortFilter::Export()
 void CPortFilter::WriteFileBytes(CFile& file, const QByteArray& bytes)
 {
     file.Write(bytes.constData(), quint32(bytes.size()));
+}
+
+// The common side, rich text and no sound link to write, is read straight to
+// the end of the export's document: what a transfer of the whole side would
+// give, without the final paragraph mark of the side's RTF.
+bool CPortFilter::readSideInPlace(int side, QTextCursor& end, VWord& card)
+{
+    CRtfMemFile& rtf = card.GetRtf(side);
+    if (rtf.GetLength() == 0 || (m_bPortFilenames && !card.GetSoundPath(side).isEmpty()))
+        return false;
+    const QByteArray bytes = QByteArray::fromRawData(rtf.ConstData(), qsizetype(rtf.GetLength()));
+    if (!LooksLikeRtf(bytes))
+        return false;
+    const int start = end.position();
+    ReadRtf(bytes, end);
+    end.movePosition(QTextCursor::End);
+    if (end.position() > start && end.document()->characterAt(end.position() - 1) == QChar::ParagraphSeparator)
+        end.deletePreviousChar();
+    return true;
 }
 
 void CPortFilter::fillViewFromCard(int side, QTextDocument& b, VWord& card, bool plain)
@@ -292,6 +360,13 @@ void CPortFilter::fillViewFromCard(int side, QTextDocument& b, VWord& card, bool
 
 void CPortFilter::WriteText(QString& text, const CVWordList& cards) const
 {
+    qsizetype length = text.size();
+    for (POSITION pos = cards.GetHeadPosition(); pos;) {
+        auto* card = static_cast<VWord*>(CObList::GetNext(pos));
+        length += card->GetText(0).size() + card->GetText(1).size() + card->GetSoundPath(0).size() +
+                  card->GetSoundPath(1).size() + 7;
+    }
+    text.reserve(length);
     for (POSITION pos = cards.GetHeadPosition(); pos;) {
         auto* card = static_cast<VWord*>(CObList::GetNext(pos));
         for (int side = 0; side < 2; ++side) {

@@ -25,6 +25,7 @@
 class CFile;
 class CKadroDoc;
 class CVWordList;
+class QTextCursor;
 class QTextDocument;
 class VWord;
 
@@ -85,6 +86,10 @@ private:
     QChar delimiter(int side) const { return QChar(char16_t(m_nDelimiter[side ? 1 : 0] & 0xFFFF)); }
     QChar tag(int which) const { return QChar(char16_t(m_nTag[which ? 1 : 0] & 0xFFFF)); }
     void fillSide(int side, QTextDocument& b, VWord& card, bool plain);
+    void fillSideInPlace(int side, QTextDocument& a, const QString& t, qsizetype from, qsizetype to, VWord& card,
+                         bool plain);
+    static bool isShortParagraph(const QTextDocument& a, qsizetype position);
+    bool readSideInPlace(int side, QTextCursor& end, VWord& card);
     void fillViewFromCard(int side, QTextDocument& b, VWord& card, bool plain);
     void addParsedCard(QString front, QString back, int index);
     const CHARFORMAT& separatorFormat();

@@ -331,6 +331,42 @@ TEST_F(Export, RtfKeepsTextAndFormat)
     EXPECT_NE(FormatAt(again.GetCard(0), 1, 2).fontWeight(), QFont::Bold);
 }
 
+TEST_F(Import, OneLongParagraphGivesWhatShortOnesGive)
+{
+    // Cards one to a paragraph are written straight from the file's document,
+    // a paragraph of many cards goes through a transfer: both give the same.
+    QByteArray lines = "{\\rtf1\\ansi ", line = lines;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray card = "{\\b " + QByteArray::number(i) + "} x=\\i y{\\i0  }|";
+        lines += card + "\\par ";
+        line += card;
+    }
+    lines += "}";
+    line += "}";
+    QList<QList<Card>> cards;
+    QList<QList<bool>> bold;
+    for (const QByteArray& bytes : {lines, line}) {
+        WriteFile(Path("l.rtf"), bytes);
+        CVokDoc deck;
+        CPortFilter filter;
+        Prepare(filter, deck, Path("l.rtf"));
+        ASSERT_TRUE(filter.Import());
+        cards.append(Cards(deck));
+        QList<bool> b;
+        for (POSITION p = deck.GetCardList()->GetHeadPosition(); p;) {
+            auto* card = static_cast<VWord*>(CObList::GetNext(p));
+            b << (FormatAt(card, 0, 1).fontWeight() == QFont::Bold) << (FormatAt(card, 0, 3).fontWeight() == QFont::Bold)
+              << FormatAt(card, 1, 1).fontItalic();
+        }
+        bold.append(b);
+    }
+    ASSERT_EQ(cards[0].size(), 200);
+    EXPECT_EQ(cards[0][7], C("7 x", "y"));
+    EXPECT_EQ(cards[1], cards[0]);
+    EXPECT_EQ(bold[1], bold[0]);
+    EXPECT_EQ(bold[0].mid(0, 3), (QList<bool>{true, false, true}));
+}
+
 TEST_F(Import, AWordProcessorFileImports)
 {
     // As a word processor saves a two-line list: style sheet, document info,
