@@ -50,10 +50,11 @@ CPortOptionsDialog::CPortOptionsDialog(QWidget* parent) : QDialog(parent)
     QGroupBox* groups[2] = {new QGroupBox(tr("Delimiters"), this),
                             new QGroupBox(tr("Links to attached sounds"), this)};
     QGridLayout* grids[2] = {new QGridLayout(groups[0]), new QGridLayout(groups[1])};
+    QLabel* labels[4] = {};
     for (int pair = 0; pair < 4; ++pair) {
         QGridLayout* grid = grids[pair / 2];
         const int row = pair % 2;
-        auto* label = new QLabel(tr(kPairs[pair].label), this);
+        auto* label = labels[pair] = new QLabel(tr(kPairs[pair].label), this);
         m_pChar[pair] = new QLineEdit(this);
         m_pChar[pair]->setMaxLength(1);
         m_pChar[pair]->setObjectName(QString::number(kPairs[pair].charId));
@@ -71,6 +72,12 @@ CPortOptionsDialog::CPortOptionsDialog(QWidget* parent) : QDialog(parent)
         connect(m_pCode[pair], &QLineEdit::textEdited, this, [this, pair] { codeEdited(pair); });
         connect(m_pChar[pair], &QLineEdit::textEdited, this, [this, pair] { charEdited(pair); });
     }
+    // The edits of both groups in one column.
+    int labelWidth = 0;
+    for (QLabel* label : labels)
+        labelWidth = qMax(labelWidth, label->sizeHint().width());
+    for (QLabel* label : labels)
+        label->setMinimumWidth(labelWidth);
     left->addWidget(groups[0]);
     left->addWidget(groups[1]);
     left->addStretch();
