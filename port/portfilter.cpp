@@ -220,10 +220,7 @@ void CPortFilter::fillSideInPlace(int side, QTextDocument& a, const QString& t, 
     if (from < to) {
         StoreRtf(card.GetRtf(side), WriteRtf(range));
     } else {
-        QTextDocument empty;
-        if (plain)
-            empty.setDefaultFont(ToTextCharFormat(m_pDoc->GetCharFormat(side)).font());
-        StoreRtf(card.GetRtf(side), WriteRtf(empty));
+        StoreRtf(card.GetRtf(side), WriteRtf(QTextDocument()));
     }
     QString text = t.mid(from, to - from);
     text.replace(u'\n', QLatin1String("\r\n"));

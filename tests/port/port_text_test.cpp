@@ -8,6 +8,7 @@
 #include "port/portoptions.h"
 #include "tests/port/port_fixture.h"
 
+#include <QFontDatabase>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -310,17 +311,29 @@ TEST_F(Export, RtfKeepsTextAndFormat)
     card->GetRtf(0).SeekToBegin();
     deck.AddCard(card);
     deck.AddCard(NewCard("Baum", "tree"));
+    deck.GetCard(1)->GetSoundPath(1) = "/s/tree.wav";
     deck.RenderMissingRtf();
     CPortFilter out;
     Prepare(out, deck, Path("deck.rtf"));
+    out.m_bPortFilenames = true;
     ASSERT_TRUE(out.Export());
-    EXPECT_TRUE(LooksLikeRtf(ReadFile(Path("deck.rtf"))));
+    const QByteArray file = ReadFile(Path("deck.rtf"));
+    EXPECT_TRUE(LooksLikeRtf(file));
+    // The delimiters and links in the system font's face.
+    QTextDocument written;
+    ReadRtf(file, written);
+    EXPECT_EQ(written.toPlainText(), "Haus=house|\nBaum=tree{/s/tree.wav}|\n");
+    QTextCursor at(&written);
+    at.setPosition(5);
+    EXPECT_EQ(FormatFaceName(at.charFormat()), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold); // only the face is the separator's
 
     CVokDoc again;
     CPortFilter in;
     Prepare(in, again, Path("deck.rtf"));
+    in.m_bPortFilenames = true;
     ASSERT_TRUE(in.Import());
-    EXPECT_EQ(Cards(again), (QList<Card>{C("Haus", "house"), C("Baum", "tree")}));
+    EXPECT_EQ(Cards(again), (QList<Card>{C("Haus", "house"), C("Baum", "tree", "", "/s/tree.wav")}));
     QString text;
     const QTextCharFormat f = FormatAt(again.GetCard(0), 0, 2, &text);
     EXPECT_EQ(text, "Haus");
