@@ -15,6 +15,7 @@
 #include "platform/document.h"
 #include "platform/ui/commandbars.h"
 #include "platform/ui/multidoctemplate.h"
+#include "port/portfilter.h"
 #include "review/ui/questframe.h"
 #include "review/ui/throughframe.h"
 #include "review/ui/statsdialogs.h"
@@ -124,6 +125,11 @@ bool CAppWindowServices::AskSortAlpha(CKadroDoc*, int& side, bool& descending)
 bool CAppWindowServices::AskSortReviews(CKadroDoc*, int& direction) { return RunSortReviewsDialog(direction); }
 
 bool CAppWindowServices::AskSortMastery(CKadroDoc*, int& direction) { return RunSortMasteryDialog(direction); }
+
+void CAppWindowServices::ExportCards(CKadroDoc* doc)
+{
+    ExportCardsWithDialog(doc);
+}
 
 int CAppWindowServices::AskMissingFile(const QString& message)
 {

@@ -21,6 +21,8 @@ public:
     bool AskSortAlpha(CKadroDoc* doc, int& side, bool& descending) override;
     bool AskSortReviews(CKadroDoc* doc, int& direction) override;
     bool AskSortMastery(CKadroDoc* doc, int& direction) override;
+    // The Export command: the save-file dialog, then the export.
+    void ExportCards(CKadroDoc* doc) override;
 
     int AskMissingFile(const QString& message) override;
     QString ChooseFile(const FileRequest& request) override;

@@ -1,6 +1,7 @@
 #include "platform/backends/backends.h"
 #include "platform/ui/messagebox.h"
 #include "platform/windowservices.h"
+#include "port/portfilter.h"
 #include "shell/ui/appwindowservices.h"
 #include "shell/ui/framebridge.h"
 #include "shell/ui/kadroapp.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     {
         CKadroApp kadro;
         kadro.SetFrameFactory([&services] { return std::make_unique<CMainFrameBridge>(&services); });
+        kadro.SetImporter(&ImportCardsFromFile);
         // The whole command line is one path.
         const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
         switch (kadro.InitInstance(commandLine)) {
