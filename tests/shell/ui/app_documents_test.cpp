@@ -6,6 +6,8 @@
 #include "shell/shellids.h"
 #include "shell/ui/aboutdlg.h"
 #include "shell/ui/appdialogs.h"
+#include "shell/ui/appwindowservices.h"
+#include "platform/ui/multidoctemplate.h"
 #include "shell/ui/currentproject.h"
 #include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
@@ -476,6 +478,33 @@ TEST_F(AppTest, AboutBoxShowsTheVersionAndOpensTheMakersPage)
     EXPECT_EQ(about.windowTitle(), "About Kadrix");
     about.OnAboutUs();
     EXPECT_EQ(frame->helpPages, QStringList{"help_about.htm"});
+}
+
+TEST(AppTemplates, PooledDocumentsJoinTheComposeTemplateWhenThereIsOne)
+{
+    Environment env;
+    CAppWindowServices real;
+    CWindowServices* previous = SetWindowServices(&real);
+    for (const bool withCompose : {false, true}) {
+        auto app = std::make_unique<CKadroApp>();
+        app->SetShellRegistration(false);
+        app->SetFrameFactory([] { return std::make_unique<StandInFrame>(); });
+        if (withCompose)
+            app->SetWindowKind(TemplateCompose, []() -> CMDIChildWnd* { return nullptr; },
+                               [](QWidget*) -> CView* { return nullptr; });
+        ASSERT_EQ(app->InitInstance(QString()), CKadroApp::StartResult::Started);
+        CMultiDocTemplate* compose = app->GetTemplate(TemplateCompose);
+        ASSERT_EQ(compose != nullptr, withCompose);
+
+        CKadroDoc* made = GetDocPool().CreateDocument(MakeWorkPath("New.vok"), RUNTIME_CLASS(CVokDoc));
+        EXPECT_EQ(made->GetDocTemplate(), compose);
+        if (compose) {
+            EXPECT_TRUE(compose->GetDocuments().contains(made));
+            GetDocPool().DeleteAllDocuments(); // a released document leaves the template
+            EXPECT_TRUE(compose->GetDocuments().isEmpty());
+        }
+    }
+    SetWindowServices(previous);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "tests/shell/ui/frame_fixture.h"
 
+#include "cards/sound.h"
 #include "cards/vokdoc.h"
+#include "platform/ui/mdichild.h"
+#include "platform/wavedevice.h"
+#include "richedit/multiricheditdoc.h"
+#include "richedit/ui/mrebarview.h"
 #include "platform/message.h"
 #include "platform/ui/commandbars.h"
 #include "shell/ui/backgroundwnd.h"
@@ -9,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -271,4 +277,92 @@ TEST_F(FrameTest, TimerTickRefreshesItsBoxButton)
     QTest::qWait(1300);
     EXPECT_EQ(frame->BoxBar()->GetButton(2)->Count(), 0); // counted again from the box
     EXPECT_EQ(frame->BoxBar()->GetButton(1)->Count(), 5); // box 1 has no timer
+}
+
+namespace {
+
+// Sound hardware that plays until the test ends the sound.
+class SilentBackend : public CWaveBackend {
+public:
+    bool HasOutput() const override { return true; }
+    bool HasInput() const override { return true; }
+    bool StartPlayback(const WaveData&, std::function<void(bool)> e, QString*) override
+    {
+        ended = std::move(e);
+        return true;
+    }
+    void StopPlayback() override { ended = nullptr; }
+    bool StartRecording(const WaveFormat&, QString*) override { return true; }
+    bool StopRecording(QByteArray&, QString*) override { return true; }
+    std::function<void(bool)> ended;
+};
+
+} // namespace
+
+TEST_F(FrameTest, EndOfACardSoundClosesItsDevice)
+{
+    auto owned = std::make_unique<SilentBackend>();
+    SilentBackend* back = owned.get();
+    std::unique_ptr<CWaveBackend> previous = SetWaveBackend(std::move(owned));
+    const QString wav = Path("hello.wav");
+    ASSERT_TRUE(WriteWaveFile(wav, WaveData{RecordingWaveFormat(), QByteArray(200, '\x01')}));
+    QCoreApplication::processEvents(); // what earlier tests left queued
+
+    // The end of the play, announced from the event loop, closes the device.
+    ASSERT_TRUE(OpenWaveDevice(wav));
+    PlayWave();
+    ASSERT_TRUE(back->ended);
+    back->ended(true);
+    EXPECT_NE(GetWaveDeviceId(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetWaveDeviceId(), 0u);
+    EXPECT_FALSE(IsWaveBusy());
+
+    // Reports that were superseded or aborted, or that name another device,
+    // leave the open device alone.
+    ASSERT_TRUE(OpenWaveDevice(wav));
+    const unsigned id = GetWaveDeviceId();
+    for (const auto& [device, flag] : {std::pair{id, int(MCI_NOTIFY_SUPERSEDED)}, {id, int(MCI_NOTIFY_ABORTED)},
+                                       {id + 1, int(MCI_NOTIFY_SUCCESSFUL)}}) {
+        Q_EMIT WaveNotifier()->Notify(device, flag);
+        EXPECT_EQ(GetWaveDeviceId(), id) << device << ' ' << flag;
+    }
+    Q_EMIT WaveNotifier()->Notify(id, MCI_NOTIFY_FAILURE);
+    EXPECT_EQ(GetWaveDeviceId(), 0u);
+    CloseWaveDevice();
+    SetWaveBackend(std::move(previous));
+}
+
+TEST_F(FrameTest, OverwritePaneFollowsTheActivePane)
+{
+    frame->show();
+    CMultiRichEditDoc doc;
+    doc.m_bAutoDelete = false;
+    auto* child = new CMDIChildWnd;
+    auto* pane = new CMREBarView;
+    doc.AddView(pane);
+    child->setWidget(pane);
+    child->SetActiveView(pane);
+    frame->MdiArea()->addSubWindow(child);
+    child->show();
+    frame->MdiArea()->setActiveSubWindow(child);
+    ASSERT_EQ(CCommandRouter::Instance().GetActiveView(), pane);
+
+    const auto ovrText = [&] {
+        frame->UpdateIndicatorPanes();
+        return frame->PaneLabel(CMainFrame::PaneOvr)->text();
+    };
+    EXPECT_EQ(ovrText(), QString());
+    QTest::keyClick(pane, Qt::Key_Insert);
+    EXPECT_EQ(ovrText(), QStringLiteral("OVR"));
+    QTest::keyClick(pane, Qt::Key_Insert);
+    EXPECT_EQ(ovrText(), QString());
+
+    // Without a pane that answers, the frame keeps the pane empty; so do
+    // the lock panes where the platform does not show the lock keys.
+    QTest::keyClick(pane, Qt::Key_Insert);
+    delete child;
+    EXPECT_EQ(ovrText(), QString());
+    EXPECT_EQ(frame->PaneLabel(CMainFrame::PaneCap)->text(), QString());
+    EXPECT_EQ(frame->PaneLabel(CMainFrame::PaneNum)->text(), QString());
 }
