@@ -145,9 +145,15 @@ void CMainFrame::createStatusBar()
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing[i]) + 8);
-        bar->addPermanentWidget(label, i == PaneWide ? 1 : 0);
+        bar->addPermanentWidget(label); // the message pane left of them stretches
         m_panes[i] = label;
     }
+    // The message pane falls back to the idle prompt whenever a prompt or a
+    // tool tip's status text is taken away.
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
+        if (text.isEmpty())
+            bar->showMessage(LoadString(IDS_IDLE_PROMPT));
+    });
     bar->showMessage(LoadString(IDS_IDLE_PROMPT));
 }
 

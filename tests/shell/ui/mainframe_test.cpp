@@ -49,6 +49,11 @@ TEST_F(FrameTest, CreationMakesTheBarsAndTheSevenStatusPanes)
               frame->PaneLabel(CMainFrame::PaneClock)->minimumWidth());
     EXPECT_EQ(frame->BoxBar()->Title(), QStringLiteral("No project\nopen"));
     EXPECT_EQ(frame->BoxBar()->ButtonCount(), 0);
+    // The message pane goes back to the idle prompt when a prompt is taken away.
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Press F1 for help"));
+    frame->statusBar()->showMessage(QStringLiteral("Open a project"));
+    frame->statusBar()->clearMessage();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Press F1 for help"));
 }
 
 TEST_F(FrameTest, TimersOnePerBoxFromBoxTwo)
