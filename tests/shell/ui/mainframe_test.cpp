@@ -145,12 +145,52 @@ TEST_F(FrameTest, PoolButtonRunsPoolToBoxOneWithThePressedLook)
     EXPECT_FALSE(frame->BoxBar()->GetButton(0)->PressedLook());
     EXPECT_EQ(GetAppSettings().m_nFromArchiveCount, 5);
 
-    // Box 1's button reviews box 1.
+    // Every other button reviews its box, clicked or run as a command.
+    CloseProject();
+    CBox* project = MakeProject(5);
     CKadroDoc* reviewed = nullptr;
     services.startReview = [&](CKadroDoc* doc) { reviewed = doc; };
-    CCommandRouter::Instance().Execute(1101);
-    EXPECT_EQ(reviewed, GetDocPool().GetCurrentProject()->GetBox(1));
+    for (int box = 1; box < 5; ++box) {
+        reviewed = nullptr;
+        frame->BoxBar()->GetButton(box)->click();
+        EXPECT_EQ(reviewed, project->GetBox(box)) << box;
+        reviewed = nullptr;
+        CCommandRouter::Instance().Execute(1100 + box);
+        EXPECT_EQ(reviewed, project->GetBox(box)) << box;
+    }
     EXPECT_EQ(frame->poolDialogs, 1);
+}
+
+TEST_F(FrameTest, PoolToBoxOneMovesTheTopCardsInTheirOrder)
+{
+    CBox* project = MakeProject(3);
+    CVokDoc deck;
+    deck.m_bAutoDelete = false;
+    const int autoAdd = std::exchange(GetAppSettings().m_bAutoAdd, 0);
+    for (const char* front : {"un", "deux", "trois", "quatre", "cinq"}) {
+        auto* card = new VokVWord;
+        card->GetText(0) = QString::fromLatin1(front);
+        deck.AddCard(card);
+        project->GetBox(0)->InsertCardLink(card, &deck, -1, false);
+    }
+    const auto fronts = [](CBoxDoc* box) {
+        QStringList list;
+        for (int i = 0; i < box->GetCardList()->GetCount(); ++i)
+            list << box->GetCard(i)->GetText(0);
+        return list;
+    };
+    frame->poolAnswer = 3;
+    frame->OnPoolToBox1();
+    EXPECT_EQ(fronts(project->GetBox(1)), (QStringList{"un", "deux", "trois"}));
+    EXPECT_EQ(fronts(project->GetBox(0)), (QStringList{"quatre", "cinq"}));
+    // More than the pool holds moves all of it and keeps the number.
+    frame->poolAnswer = 9;
+    frame->OnPoolToBox1();
+    EXPECT_EQ(fronts(project->GetBox(1)), (QStringList{"un", "deux", "trois", "quatre", "cinq"}));
+    EXPECT_TRUE(fronts(project->GetBox(0)).isEmpty());
+    EXPECT_EQ(GetAppSettings().m_nFromArchiveCount, 9);
+    CloseProject();
+    GetAppSettings().m_bAutoAdd = autoAdd;
 }
 
 TEST_F(FrameTest, EnableRulesOfProjectCommands)
