@@ -145,6 +145,30 @@ TEST_F(AppTest, OpenDocumentFileByKindOfPath)
     EXPECT_EQ(app->OpenDocumentFile(Work("Bad.vok")), nullptr);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(messages.Messages().isEmpty());
+
+    // A folder opens nothing and asks nothing, a dot in its name or not.
+    QDir().mkpath(Work("Lang.b9"));
+    int asked = 0;
+    services.missingFile = [&](const QString&) { return ++asked, IDCANCEL; };
+    for (const QString& path : {Work("My.Boxes"), Work("Lang.b9")}) {
+        shown.clear();
+        EXPECT_EQ(app->OpenDocumentFile(path), nullptr) << path.toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << path.toStdString();
+    }
+    EXPECT_EQ(asked, 0);
+    // A missing deck asks for the file; "Remove link" leaves an empty,
+    // unmodified deck under the path.
+    CKadroDoc* missing = app->OpenDocumentFile(Work("Missing.vok"));
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetCardList()->GetCount(), 0);
+    EXPECT_FALSE(missing->IsModified());
+    // A missing project is current but failed: it is never written unchanged.
+    messages.Clear();
+    EXPECT_EQ(app->OpenDocumentFile(Work("Missing.bsy")), nullptr);
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    EXPECT_TRUE(GetCurrentProject()->ReadFailed());
+    EXPECT_FALSE(ProjectMayBeWritten(GetCurrentProject()));
 }
 
 TEST_F(AppTest, RelativeProjectPathIsMadeAbsolute)
