@@ -411,3 +411,51 @@ TEST_F(FrameTest, OverwritePaneFollowsTheActivePane)
     EXPECT_EQ(frame->PaneLabel(CMainFrame::PaneCap)->text(), QString());
     EXPECT_EQ(frame->PaneLabel(CMainFrame::PaneNum)->text(), QString());
 }
+
+namespace {
+
+class DeckView : public QLabel, public CView {
+public:
+    QWidget* GetWidget() override { return this; }
+};
+
+} // namespace
+
+TEST_F(FrameTest, EnableRulesOverProjectAndActiveDeck)
+{
+    const unsigned commands[] = {ID_POOL_TO_BOX1, ID_CHOOSE_BOX, ID_PROJECT_SCHEDULE, ID_SLIDESHOW_START};
+    struct State {
+        const char* name;
+        bool project;
+        bool deckWindow;
+        bool enabled[4];
+    } states[] = {
+        {"nothing open", false, false, {false, false, false, false}},
+        {"a project", true, false, {true, true, true, true}},
+        {"an active deck", false, true, {false, false, false, true}},
+        {"a project and an active deck", true, true, {true, true, true, true}},
+    };
+    frame->show();
+    for (const State& s : states) {
+        if (s.project)
+            MakeProject(3);
+        CVokDoc deck;
+        deck.m_bAutoDelete = false;
+        CMDIChildWnd* child = nullptr;
+        if (s.deckWindow) {
+            child = new CMDIChildWnd;
+            auto* view = new DeckView;
+            deck.AddView(view);
+            child->setWidget(view);
+            child->SetActiveView(view);
+            frame->MdiArea()->addSubWindow(child);
+            child->show();
+            frame->MdiArea()->setActiveSubWindow(child);
+            ASSERT_EQ(CCommandRouter::Instance().GetActiveView(), view) << s.name;
+        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(updateOf(commands[c]).m_bEnabled, s.enabled[c]) << s.name << " command " << commands[c];
+        delete child;
+        CloseProject();
+    }
+}
