@@ -80,6 +80,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     SetReviewTimers();
     createMenus();
     RefreshProjectBar();
+    // The keyboard starts in the window area, not in the format bar's font box.
+    m_pBackground->setFocusPolicy(Qt::StrongFocus);
+    m_pBackground->setFocus();
     connect(WaveNotifier(), &CWaveNotifier::Notify, this, &CMainFrame::OnMciNotify);
     qApp->installEventFilter(this);
     m_nCtrlTimer = startTimer(200);
