@@ -216,3 +216,15 @@ bool ShortcutSortRestores(int column, int& last)
     last = column;
     return false;
 }
+
+bool EndReportClosesCardSound(unsigned deviceId, int flag, unsigned openDeviceId)
+{
+    return openDeviceId != 0 && deviceId == openDeviceId && flag != 2 && flag != 4;
+}
+
+LockKeyStates LockKeysFromNativeModifiers(const QString& platformName, quint32 nativeModifiers)
+{
+    if (platformName != QLatin1String("xcb"))
+        return {};
+    return {true, (nativeModifiers & 0x02) != 0, (nativeModifiers & 0x10) != 0};
+}

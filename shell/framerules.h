@@ -29,6 +29,23 @@ QList<ReviewTimerEntry> ReviewTimerPlan(const QList<qint32>& intervals);
 // boxCount - 1 (a tick that outlived its project).
 int BoxOfReviewTimer(int timerId, int boxCount);
 
+// ---- card sounds
+// Whether an end report of the wave device closes the card-sound device: it
+// names the device open now (never none) and was neither superseded (2) nor
+// aborted (4).
+bool EndReportClosesCardSound(unsigned deviceId, int flag, unsigned openDeviceId);
+
+// ---- status panes
+// The lock keys as a key event's native modifier mask shows them. Only the X11
+// platform ("xcb") gives its state mask there: Lock (0x02) is Caps Lock and
+// Mod2 (0x10) Num Lock, as X servers map them; elsewhere nothing is known.
+struct LockKeyStates {
+    bool known = false;
+    bool caps = false;
+    bool num = false;
+};
+LockKeyStates LockKeysFromNativeModifiers(const QString& platformName, quint32 nativeModifiers);
+
 // ---- project bar
 // The bar's title for a project file: the file name without its extension
 // (a leading dot is kept as part of the name).

@@ -68,9 +68,9 @@ void CMainFrame::OnPoolToBox1()
             if (VWord* card = pool->RemoveCard(0, false))
                 moved.AddTail(card);
         box1->AddCards(moved);
-        // What box 1 could not take goes back into the pool.
-        while (!moved.IsEmpty())
-            pool->AddCard(static_cast<VWord*>(moved.RemoveHead()));
+        // What box 1 could not take goes back to the top of the pool, in its order.
+        for (int i = 0; !moved.IsEmpty(); ++i)
+            pool->AddCard(static_cast<VWord*>(moved.RemoveHead()), i);
     }
     if (poolButton)
         poolButton->SetPressedLook(false);

@@ -1,5 +1,7 @@
 // The main frame's View and Tools commands: bars, background, switches, the
 // character map, the shortcuts and background dialogs, the format bar's keys.
+#include "keyboard/ui/keychildwnd.h"
+#include "platform/windowservices.h"
 #include "cards/docpool.h"
 #include "platform/message.h"
 #include "platform/ui/commandbars.h"
@@ -124,7 +126,11 @@ void CMainFrame::OnShortcuts() { RunShortcutsDialog(); }
 
 void CMainFrame::RunShortcutsDialog()
 {
-    CShortcutsDialog dialog(nullptr, this);
+    // The virtual keys are those of the main keyboard's current key set.
+    const CKeyStorage* keys = nullptr;
+    if (auto* keyboard = dynamic_cast<CKeyChildWnd*>(GetWindowServices().MainKeyboard()))
+        keys = keyboard->GetKeySet();
+    CShortcutsDialog dialog(keys, this);
     dialog.exec();
 }
 

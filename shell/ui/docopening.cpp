@@ -52,7 +52,9 @@ CKadroDoc* CKadroApp::OpenDocumentFile(const QString& requested)
         ShowDocument(doc);
         return doc;
     }
-    if (path.isEmpty())
+    // A folder is no document (read as one it would become an empty deck
+    // that can never be saved under its path).
+    if (path.isEmpty() || QFileInfo(path).isDir())
         return nullptr;
     if (IsProjectFilePath(path)) {
         OpenProject(path);

@@ -9,6 +9,7 @@
 #include "shell/ui/currentproject.h"
 #include "shell/ui/kadroapp.h"
 #include "shell/ui/mainframe.h"
+#include "platform/ui/multidoctemplate.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -41,6 +42,15 @@ bool CFrameApplication::CloseProject(bool keepName, bool ask)
     if (CMainFrame* frame = CMainFrame::Instance())
         frame->RefreshProjectBar();
     return closed;
+}
+
+void CFrameApplication::AttachTemplate(CDocument* doc)
+{
+    CKadroApp* app = CKadroApp::Instance();
+    if (!doc || !app)
+        return;
+    if (CMultiDocTemplate* compose = app->GetTemplate(TemplateCompose))
+        compose->AddDocument(doc);
 }
 
 void CFrameApplication::ShowHelp(unsigned helpId)

@@ -16,8 +16,9 @@ public:
     // Closes the current project, asking to save it when `ask` is set; true
     // when no project is open afterwards. `keepName` keeps "Boxname".
     virtual bool CloseProject(bool keepName, bool ask);
-    // Attaches a document the pool made to the application's document template.
-    virtual void AttachTemplate(class CDocument* doc) {}
+    // Enters a document the pool made in the application's compose template,
+    // when the application has one.
+    virtual void AttachTemplate(class CDocument* doc);
     // Help for a help id (0x20000 + a dialog template, and so on).
     virtual void ShowHelp(unsigned helpId);
     // Hands a page or address to the user's browser.

@@ -4,6 +4,9 @@
 #include "cards/boxdoc.h"
 #include "cards/cardids.h"
 #include "cards/docpool.h"
+#include "cards/sound.h"
+#include "platform/wavedevice.h"
+#include "richedit/richeditids.h"
 #include "platform/message.h"
 #include "shell/cluecards.h"
 #include "platform/profile.h"
@@ -22,6 +25,7 @@
 #include "shell/ui/tipdialog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QMenu>
 #include <QScreen>
@@ -76,6 +80,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     SetReviewTimers();
     createMenus();
     RefreshProjectBar();
+    // The keyboard starts in the window area, not in the format bar's font box.
+    m_pBackground->setFocusPolicy(Qt::StrongFocus);
+    m_pBackground->setFocus();
+    connect(WaveNotifier(), &CWaveNotifier::Notify, this, &CMainFrame::OnMciNotify);
+    qApp->installEventFilter(this);
     m_nCtrlTimer = startTimer(200);
 }
 
@@ -139,9 +148,15 @@ void CMainFrame::createStatusBar()
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing[i]) + 8);
-        bar->addPermanentWidget(label, i == PaneWide ? 1 : 0);
+        bar->addPermanentWidget(label); // the message pane left of them stretches
         m_panes[i] = label;
     }
+    // The message pane falls back to the idle prompt whenever a prompt or a
+    // tool tip's status text is taken away.
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
+        if (text.isEmpty())
+            bar->showMessage(LoadString(IDS_IDLE_PROMPT));
+    });
     bar->showMessage(LoadString(IDS_IDLE_PROMPT));
 }
 
@@ -221,7 +236,7 @@ QList<ReviewTimerEntry> CMainFrame::ReviewTimers() const
 void CMainFrame::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_nCtrlTimer) {
-        updateCtrlPane();
+        UpdateIndicatorPanes();
         return;
     }
     const auto it = m_reviewTimers.constFind(event->timerId());
@@ -241,10 +256,33 @@ void CMainFrame::timerEvent(QTimerEvent* event)
     });
 }
 
-void CMainFrame::updateCtrlPane()
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const LockKeyStates locks = LockKeysFromNativeModifiers(QGuiApplication::platformName(),
+                                                                static_cast<QKeyEvent*>(event)->nativeModifiers());
+        if (locks.known)
+            m_lockKeys = locks;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::UpdateIndicatorPanes()
 {
     const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
     m_panes[PaneCtrl]->setText(ctrl ? LoadString(IDS_CTRL_PANE) : QString());
+    // The active pane enables OVR while it overwrites; the frame disables it.
+    CCmdUI ovr(ID_INDICATOR_OVR);
+    CCommandRouter::Instance().Update(ovr);
+    m_panes[PaneOvr]->setText(ovr.m_bEnabled ? QStringLiteral("OVR") : QString());
+    m_panes[PaneCap]->setText(m_lockKeys.caps ? QStringLiteral("CAP") : QString());
+    m_panes[PaneNum]->setText(m_lockKeys.num ? QStringLiteral("NUM") : QString());
+}
+
+void CMainFrame::OnMciNotify(unsigned deviceId, int flag)
+{
+    if (EndReportClosesCardSound(deviceId, flag, GetWaveDeviceId()))
+        CloseWaveDevice();
 }
 
 void CMainFrame::RedrawAllChildren()
@@ -342,6 +380,11 @@ void CMainFrame::SetPaneText(Pane pane, const QString& text)
 
 bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
+    if (id == ID_INDICATOR_OVR) {
+        if (ui)
+            ui->Enable(false);
+        return ui != nullptr;
+    }
     return dispatchBoxButtons(id, ui) || dispatchWindowCommands(id, ui) || dispatchViewCommands(id, ui) ||
            dispatchHelpCommands(id, ui) || dispatchProjectCommands(id, ui);
 }

@@ -99,6 +99,12 @@ public:
     void SetPaneText(Pane pane, const QString& text);
     QLabel* PaneLabel(Pane pane) const { return m_panes[pane]; }
     void SetPreviewMode(bool on) { m_bInPreview = on; }
+    // Brings the Ctrl, OVR, CAP and NUM panes up to date (the frame does this
+    // five times a second).
+    void UpdateIndicatorPanes();
+    // The end report of a wave device: closes the card-sound device when the
+    // report is its own and the sound neither was superseded nor aborted.
+    void OnMciNotify(unsigned deviceId, int flag);
 
     QToolBar* StandardBar() const { return m_pToolBar; }
     CFormatBar* FormatBar() const { return m_pFormatBar; }
@@ -116,6 +122,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Dialogs of the frame's commands; tests answer them.
     virtual bool RunPoolToBoxDialog(int& count);
@@ -130,7 +137,6 @@ private:
     void loadBarState();
     void saveBarState();
     void rebuildShownDocuments();
-    void updateCtrlPane();
 
     // ---- command groups (one file each)
     bool dispatchWindowCommands(unsigned id, CCmdUI* ui);
@@ -207,6 +213,7 @@ private:
     int m_nCtrlTimer = 0;
     bool m_bInPreview = false;
     bool m_bMenuIcons = true;
+    LockKeyStates m_lockKeys; // as the last key event showed them
     QPoint m_keyboardPos;
     QList<CloseStep> m_closeSteps;
 };

@@ -102,6 +102,33 @@ TEST(FrameRules, TooltipsAndPrompts)
     EXPECT_EQ(BoxButtonPrompt(1099, 4), QString());
 }
 
+TEST(FrameRules, CardSoundEndReportsAndLockKeys)
+{
+    struct Case {
+        unsigned device;
+        int flag;
+        unsigned open;
+        bool closes;
+    } cases[] = {
+        {3, 1, 3, true},  // played to its end
+        {3, 8, 3, true},  // the device failed
+        {3, 2, 3, false}, // superseded
+        {3, 4, 3, false}, // aborted
+        {2, 1, 3, false}, // an earlier device
+        {0, 1, 0, false}, // nothing open
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndReportClosesCardSound(c.device, c.flag, c.open), c.closes) << c.device << ' ' << c.flag;
+
+    const LockKeyStates x = LockKeysFromNativeModifiers(QStringLiteral("xcb"), 0x02 | 0x10 | 0x04);
+    EXPECT_TRUE(x.known && x.caps && x.num);
+    const LockKeyStates none = LockKeysFromNativeModifiers(QStringLiteral("xcb"), 0x01 | 0x04 | 0x08);
+    EXPECT_TRUE(none.known);
+    EXPECT_FALSE(none.caps || none.num);
+    EXPECT_FALSE(LockKeysFromNativeModifiers(QStringLiteral("wayland"), 0x12).known);
+    EXPECT_FALSE(LockKeysFromNativeModifiers(QStringLiteral("offscreen"), 0x12).caps);
+}
+
 TEST(FrameRules, RecentProjectTexts)
 {
     const QString p25(25, u'a');

@@ -6,6 +6,8 @@
 #include "shell/shellids.h"
 #include "shell/ui/aboutdlg.h"
 #include "shell/ui/appdialogs.h"
+#include "shell/ui/appwindowservices.h"
+#include "platform/ui/multidoctemplate.h"
 #include "shell/ui/currentproject.h"
 #include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
@@ -143,6 +145,30 @@ TEST_F(AppTest, OpenDocumentFileByKindOfPath)
     EXPECT_EQ(app->OpenDocumentFile(Work("Bad.vok")), nullptr);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_FALSE(messages.Messages().isEmpty());
+
+    // A folder opens nothing and asks nothing, a dot in its name or not.
+    QDir().mkpath(Work("Lang.b9"));
+    int asked = 0;
+    services.missingFile = [&](const QString&) { return ++asked, IDCANCEL; };
+    for (const QString& path : {Work("My.Boxes"), Work("Lang.b9")}) {
+        shown.clear();
+        EXPECT_EQ(app->OpenDocumentFile(path), nullptr) << path.toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << path.toStdString();
+    }
+    EXPECT_EQ(asked, 0);
+    // A missing deck asks for the file; "Remove link" leaves an empty,
+    // unmodified deck under the path.
+    CKadroDoc* missing = app->OpenDocumentFile(Work("Missing.vok"));
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetCardList()->GetCount(), 0);
+    EXPECT_FALSE(missing->IsModified());
+    // A missing project is current but failed: it is never written unchanged.
+    messages.Clear();
+    EXPECT_EQ(app->OpenDocumentFile(Work("Missing.bsy")), nullptr);
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    EXPECT_TRUE(GetCurrentProject()->ReadFailed());
+    EXPECT_FALSE(ProjectMayBeWritten(GetCurrentProject()));
 }
 
 TEST_F(AppTest, RelativeProjectPathIsMadeAbsolute)
@@ -476,6 +502,33 @@ TEST_F(AppTest, AboutBoxShowsTheVersionAndOpensTheMakersPage)
     EXPECT_EQ(about.windowTitle(), "About Kadrix");
     about.OnAboutUs();
     EXPECT_EQ(frame->helpPages, QStringList{"help_about.htm"});
+}
+
+TEST(AppTemplates, PooledDocumentsJoinTheComposeTemplateWhenThereIsOne)
+{
+    Environment env;
+    CAppWindowServices real;
+    CWindowServices* previous = SetWindowServices(&real);
+    for (const bool withCompose : {false, true}) {
+        auto app = std::make_unique<CKadroApp>();
+        app->SetShellRegistration(false);
+        app->SetFrameFactory([] { return std::make_unique<StandInFrame>(); });
+        if (withCompose)
+            app->SetWindowKind(TemplateCompose, []() -> CMDIChildWnd* { return nullptr; },
+                               [](QWidget*) -> CView* { return nullptr; });
+        ASSERT_EQ(app->InitInstance(QString()), CKadroApp::StartResult::Started);
+        CMultiDocTemplate* compose = app->GetTemplate(TemplateCompose);
+        ASSERT_EQ(compose != nullptr, withCompose);
+
+        CKadroDoc* made = GetDocPool().CreateDocument(MakeWorkPath("New.vok"), RUNTIME_CLASS(CVokDoc));
+        EXPECT_EQ(made->GetDocTemplate(), compose);
+        if (compose) {
+            EXPECT_TRUE(compose->GetDocuments().contains(made));
+            GetDocPool().DeleteAllDocuments(); // a released document leaves the template
+            EXPECT_TRUE(compose->GetDocuments().isEmpty());
+        }
+    }
+    SetWindowServices(previous);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "tests/shell/ui/frame_fixture.h"
 
+#include "cards/sound.h"
 #include "cards/vokdoc.h"
+#include "platform/ui/mdichild.h"
+#include "platform/wavedevice.h"
+#include "richedit/multiricheditdoc.h"
+#include "richedit/ui/mrebarview.h"
 #include "platform/message.h"
 #include "platform/ui/commandbars.h"
 #include "shell/ui/backgroundwnd.h"
@@ -9,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -43,6 +49,11 @@ TEST_F(FrameTest, CreationMakesTheBarsAndTheSevenStatusPanes)
               frame->PaneLabel(CMainFrame::PaneClock)->minimumWidth());
     EXPECT_EQ(frame->BoxBar()->Title(), QStringLiteral("No project\nopen"));
     EXPECT_EQ(frame->BoxBar()->ButtonCount(), 0);
+    // The message pane goes back to the idle prompt when a prompt is taken away.
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Press F1 for help"));
+    frame->statusBar()->showMessage(QStringLiteral("Open a project"));
+    frame->statusBar()->clearMessage();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Press F1 for help"));
 }
 
 TEST_F(FrameTest, TimersOnePerBoxFromBoxTwo)
@@ -134,12 +145,52 @@ TEST_F(FrameTest, PoolButtonRunsPoolToBoxOneWithThePressedLook)
     EXPECT_FALSE(frame->BoxBar()->GetButton(0)->PressedLook());
     EXPECT_EQ(GetAppSettings().m_nFromArchiveCount, 5);
 
-    // Box 1's button reviews box 1.
+    // Every other button reviews its box, clicked or run as a command.
+    CloseProject();
+    CBox* project = MakeProject(5);
     CKadroDoc* reviewed = nullptr;
     services.startReview = [&](CKadroDoc* doc) { reviewed = doc; };
-    CCommandRouter::Instance().Execute(1101);
-    EXPECT_EQ(reviewed, GetDocPool().GetCurrentProject()->GetBox(1));
+    for (int box = 1; box < 5; ++box) {
+        reviewed = nullptr;
+        frame->BoxBar()->GetButton(box)->click();
+        EXPECT_EQ(reviewed, project->GetBox(box)) << box;
+        reviewed = nullptr;
+        CCommandRouter::Instance().Execute(1100 + box);
+        EXPECT_EQ(reviewed, project->GetBox(box)) << box;
+    }
     EXPECT_EQ(frame->poolDialogs, 1);
+}
+
+TEST_F(FrameTest, PoolToBoxOneMovesTheTopCardsInTheirOrder)
+{
+    CBox* project = MakeProject(3);
+    CVokDoc deck;
+    deck.m_bAutoDelete = false;
+    const int autoAdd = std::exchange(GetAppSettings().m_bAutoAdd, 0);
+    for (const char* front : {"un", "deux", "trois", "quatre", "cinq"}) {
+        auto* card = new VokVWord;
+        card->GetText(0) = QString::fromLatin1(front);
+        deck.AddCard(card);
+        project->GetBox(0)->InsertCardLink(card, &deck, -1, false);
+    }
+    const auto fronts = [](CBoxDoc* box) {
+        QStringList list;
+        for (int i = 0; i < box->GetCardList()->GetCount(); ++i)
+            list << box->GetCard(i)->GetText(0);
+        return list;
+    };
+    frame->poolAnswer = 3;
+    frame->OnPoolToBox1();
+    EXPECT_EQ(fronts(project->GetBox(1)), (QStringList{"un", "deux", "trois"}));
+    EXPECT_EQ(fronts(project->GetBox(0)), (QStringList{"quatre", "cinq"}));
+    // More than the pool holds moves all of it and keeps the number.
+    frame->poolAnswer = 9;
+    frame->OnPoolToBox1();
+    EXPECT_EQ(fronts(project->GetBox(1)), (QStringList{"un", "deux", "trois", "quatre", "cinq"}));
+    EXPECT_TRUE(fronts(project->GetBox(0)).isEmpty());
+    EXPECT_EQ(GetAppSettings().m_nFromArchiveCount, 9);
+    CloseProject();
+    GetAppSettings().m_bAutoAdd = autoAdd;
 }
 
 TEST_F(FrameTest, EnableRulesOfProjectCommands)
@@ -271,4 +322,140 @@ TEST_F(FrameTest, TimerTickRefreshesItsBoxButton)
     QTest::qWait(1300);
     EXPECT_EQ(frame->BoxBar()->GetButton(2)->Count(), 0); // counted again from the box
     EXPECT_EQ(frame->BoxBar()->GetButton(1)->Count(), 5); // box 1 has no timer
+}
+
+namespace {
+
+// Sound hardware that plays until the test ends the sound.
+class SilentBackend : public CWaveBackend {
+public:
+    bool HasOutput() const override { return true; }
+    bool HasInput() const override { return true; }
+    bool StartPlayback(const WaveData&, std::function<void(bool)> e, QString*) override
+    {
+        ended = std::move(e);
+        return true;
+    }
+    void StopPlayback() override { ended = nullptr; }
+    bool StartRecording(const WaveFormat&, QString*) override { return true; }
+    bool StopRecording(QByteArray&, QString*) override { return true; }
+    std::function<void(bool)> ended;
+};
+
+} // namespace
+
+TEST_F(FrameTest, EndOfACardSoundClosesItsDevice)
+{
+    auto owned = std::make_unique<SilentBackend>();
+    SilentBackend* back = owned.get();
+    std::unique_ptr<CWaveBackend> previous = SetWaveBackend(std::move(owned));
+    const QString wav = Path("hello.wav");
+    ASSERT_TRUE(WriteWaveFile(wav, WaveData{RecordingWaveFormat(), QByteArray(200, '\x01')}));
+    QCoreApplication::processEvents(); // what earlier tests left queued
+
+    // The end of the play, announced from the event loop, closes the device.
+    ASSERT_TRUE(OpenWaveDevice(wav));
+    PlayWave();
+    ASSERT_TRUE(back->ended);
+    back->ended(true);
+    EXPECT_NE(GetWaveDeviceId(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetWaveDeviceId(), 0u);
+    EXPECT_FALSE(IsWaveBusy());
+
+    // Reports that were superseded or aborted, or that name another device,
+    // leave the open device alone.
+    ASSERT_TRUE(OpenWaveDevice(wav));
+    const unsigned id = GetWaveDeviceId();
+    for (const auto& [device, flag] : {std::pair{id, int(MCI_NOTIFY_SUPERSEDED)}, {id, int(MCI_NOTIFY_ABORTED)},
+                                       {id + 1, int(MCI_NOTIFY_SUCCESSFUL)}}) {
+        Q_EMIT WaveNotifier()->Notify(device, flag);
+        EXPECT_EQ(GetWaveDeviceId(), id) << device << ' ' << flag;
+    }
+    Q_EMIT WaveNotifier()->Notify(id, MCI_NOTIFY_FAILURE);
+    EXPECT_EQ(GetWaveDeviceId(), 0u);
+    CloseWaveDevice();
+    SetWaveBackend(std::move(previous));
+}
+
+TEST_F(FrameTest, OverwritePaneFollowsTheActivePane)
+{
+    frame->show();
+    CMultiRichEditDoc doc;
+    doc.m_bAutoDelete = false;
+    auto* child = new CMDIChildWnd;
+    auto* pane = new CMREBarView;
+    doc.AddView(pane);
+    child->setWidget(pane);
+    child->SetActiveView(pane);
+    frame->MdiArea()->addSubWindow(child);
+    child->show();
+    frame->MdiArea()->setActiveSubWindow(child);
+    ASSERT_EQ(CCommandRouter::Instance().GetActiveView(), pane);
+
+    const auto ovrText = [&] {
+        frame->UpdateIndicatorPanes();
+        return frame->PaneLabel(CMainFrame::PaneOvr)->text();
+    };
+    EXPECT_EQ(ovrText(), QString());
+    QTest::keyClick(pane, Qt::Key_Insert);
+    EXPECT_EQ(ovrText(), QStringLiteral("OVR"));
+    QTest::keyClick(pane, Qt::Key_Insert);
+    EXPECT_EQ(ovrText(), QString());
+
+    // Without a pane that answers, the frame keeps the pane empty; so do
+    // the lock panes where the platform does not show the lock keys.
+    QTest::keyClick(pane, Qt::Key_Insert);
+    delete child;
+    EXPECT_EQ(ovrText(), QString());
+    EXPECT_EQ(frame->PaneLabel(CMainFrame::PaneCap)->text(), QString());
+    EXPECT_EQ(frame->PaneLabel(CMainFrame::PaneNum)->text(), QString());
+}
+
+namespace {
+
+class DeckView : public QLabel, public CView {
+public:
+    QWidget* GetWidget() override { return this; }
+};
+
+} // namespace
+
+TEST_F(FrameTest, EnableRulesOverProjectAndActiveDeck)
+{
+    const unsigned commands[] = {ID_POOL_TO_BOX1, ID_CHOOSE_BOX, ID_PROJECT_SCHEDULE, ID_SLIDESHOW_START};
+    struct State {
+        const char* name;
+        bool project;
+        bool deckWindow;
+        bool enabled[4];
+    } states[] = {
+        {"nothing open", false, false, {false, false, false, false}},
+        {"a project", true, false, {true, true, true, true}},
+        {"an active deck", false, true, {false, false, false, true}},
+        {"a project and an active deck", true, true, {true, true, true, true}},
+    };
+    frame->show();
+    for (const State& s : states) {
+        if (s.project)
+            MakeProject(3);
+        CVokDoc deck;
+        deck.m_bAutoDelete = false;
+        CMDIChildWnd* child = nullptr;
+        if (s.deckWindow) {
+            child = new CMDIChildWnd;
+            auto* view = new DeckView;
+            deck.AddView(view);
+            child->setWidget(view);
+            child->SetActiveView(view);
+            frame->MdiArea()->addSubWindow(child);
+            child->show();
+            frame->MdiArea()->setActiveSubWindow(child);
+            ASSERT_EQ(CCommandRouter::Instance().GetActiveView(), view) << s.name;
+        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(updateOf(commands[c]).m_bEnabled, s.enabled[c]) << s.name << " command " << commands[c];
+        delete child;
+        CloseProject();
+    }
 }

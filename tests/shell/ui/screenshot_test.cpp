@@ -2,9 +2,16 @@
 // KADRIX_SCREENSHOT names the file (run on a real display server).
 #include "tests/shell/ui/frame_fixture.h"
 
+#include "shell/ui/aboutdlg.h"
+#include "shell/ui/backgrounddialog.h"
 #include "shell/ui/backgroundwnd.h"
+#include "shell/ui/chooseboxdialog.h"
+#include "shell/ui/newprojectdialog.h"
+#include "shell/ui/shortcutsdialog.h"
+#include "shell/ui/splashdialog.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -43,4 +50,33 @@ TEST_F(FrameTest, Screenshot)
     tipFile.replace(QStringLiteral(".png"), QStringLiteral("-tip.png"));
     ASSERT_TRUE(frame->TipWindow()->grab().save(tipFile));
     frame->CloseTipWindow();
+}
+
+// Pictures of the small dialogs beside the main window's picture.
+TEST_F(FrameTest, DialogScreenshots)
+{
+    const QString file = qEnvironmentVariable("KADRIX_SCREENSHOT");
+    if (file.isEmpty())
+        GTEST_SKIP() << "KADRIX_SCREENSHOT not set";
+    const QString dir = QFileInfo(file).absolutePath();
+    MakeProject(6, QStringLiteral("Spanish vocabulary.bsy"));
+    frame->show();
+    const auto shoot = [&](QWidget* dialog, const char* name) {
+        dialog->show();
+        QTest::qWait(300);
+        EXPECT_TRUE(dialog->grab().save(dir + u'/' + QLatin1String(name) + QStringLiteral(".png"))) << name;
+        dialog->hide();
+    };
+    CNewProjectDialog newProject(frame.get());
+    shoot(&newProject, "new-project");
+    CShortcutsDialog shortcuts(nullptr, frame.get());
+    shoot(&shortcuts, "shortcuts");
+    CChooseBoxDialog chooseBox(frame.get());
+    shoot(&chooseBox, "choose-box");
+    CBackgroundDialog background(frame.get());
+    shoot(&background, "background-image");
+    CSplashDialog splash(frame.get());
+    shoot(&splash, "splash");
+    CAboutDlg about(frame.get());
+    shoot(&about, "about");
 }
