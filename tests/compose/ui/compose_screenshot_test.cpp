@@ -67,11 +67,15 @@ TEST_F(ComposeScreenshot, TheDeckPropertiesPages)
         GTEST_SKIP() << "KADRIX_SHEET_SCREENSHOT is not set";
     deck->SetPrompt(0, QStringLiteral("What is the German for"));
     deck->SetPrompt(1, QStringLiteral("Wie heißt das auf Englisch?"));
+    deck->SetLayoutId(0, QStringLiteral("00000409"));
     deck->SetLayoutId(1, QStringLiteral("00000407"));
     PictureLayouts layouts;
     CKeyboardLayoutService* previous = SetKeyboardLayoutService(&layouts);
     CKadroOptions sheet(*deck);
-    sheet.resize(520, 300);
+    // Paths as an installed program shows them.
+    sheet.KeysPage()->m_strFrontKeys = QStringLiteral("/usr/share/kadrix/Standard.key");
+    sheet.KeysPage()->m_strBackKeys = QStringLiteral("/home/learner/Documents/Kadrix/german.key");
+    sheet.resize(700, 300);
     sheet.show();
     QList<QImage> pages;
     for (int i = 0; i < sheet.Tabs()->count(); ++i) {
