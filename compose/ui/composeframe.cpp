@@ -198,6 +198,22 @@ void CKadroMDIC::LoadLayout(CArchive& ar)
     SetSplitterWidth(width);
 }
 
+void CKadroMDIC::StoreLayout(LayoutEntry& entry)
+{
+    entry.kind = LayoutCompose;
+    entry.placement = ReadWindowPlacement(*this);
+    entry.sizes[0] = SplitterWidth();
+    entry.sizes[1] = 0;
+}
+
+void CKadroMDIC::ApplyLayout(const LayoutEntry& entry)
+{
+    ApplyWindowPlacement(*this, entry.placement);
+    if (QLayout* l = widget()->layout())
+        l->activate();
+    SetSplitterWidth(entry.sizes[0]);
+}
+
 void CKadroMDIC::closeEvent(QCloseEvent* event)
 {
     if (m_bClosingByDocument || !m_pDoc) {

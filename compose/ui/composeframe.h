@@ -6,6 +6,7 @@
 // the window leaves that position with a text or a sound in it.
 #include "platform/ui/mdichild.h"
 #include "platform/ui/usrbuttons.h"
+#include "shell/winlayoutfile.h"
 
 #include <QString>
 #include <memory>
@@ -22,7 +23,7 @@ class VWord;
 class VokVWord;
 struct CChildPlacement;
 
-class CKadroMDIC : public CMDIChildWnd, public CChildFocusSink {
+class CKadroMDIC : public CMDIChildWnd, public CChildFocusSink, public CLayoutChild {
     Q_OBJECT
 public:
     CKadroMDIC();
@@ -85,6 +86,9 @@ public:
     void LoadLayout(CArchive& ar);
     int SplitterWidth() const;
     void SetSplitterWidth(int width);
+    // The application's layout entry: kind, placement and column 0's width.
+    void StoreLayout(LayoutEntry& entry) override;
+    void ApplyLayout(const LayoutEntry& entry) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

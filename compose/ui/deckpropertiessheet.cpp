@@ -143,27 +143,6 @@ void CKadroOptionsPage::Store(DeckProperties& p) const
         p.wordWrap[side] = m_pCheck[side]->isChecked();
 }
 
-// ---- pages 2 and 3 -----------------------------------------------------------------------
-
-CKadroFieldsPage::CKadroFieldsPage(const QString& front, const QString& back, QWidget* parent) : QWidget(parent)
-{
-    auto* l = new QVBoxLayout(this);
-    for (int side = 0; side < 2; ++side) {
-        l->addWidget(new QLabel(QString::fromLatin1(kSideLabel[side]), this));
-        m_pValue[side] = new QLabel(this);
-        m_pValue[side]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->addWidget(m_pValue[side]);
-    }
-    l->addStretch(1);
-    Show(front, back);
-}
-
-void CKadroFieldsPage::Show(const QString& front, const QString& back)
-{
-    m_pValue[0]->setText(front.isEmpty() ? QStringLiteral("standard") : front);
-    m_pValue[1]->setText(back.isEmpty() ? QStringLiteral("standard") : back);
-}
-
 // ---- the sheet ----------------------------------------------------------------------------
 
 CKadroOptions::CKadroOptions(CVokDoc& deck, QWidget* parent) : QDialog(parent), m_props(ReadDeckProperties(deck))
@@ -173,13 +152,13 @@ CKadroOptions::CKadroOptions(CVokDoc& deck, QWidget* parent) : QDialog(parent), 
     auto* l = new QVBoxLayout(this);
     m_pTabs = new QTabWidget(this);
     m_pQuestions = new CKadroQuestionsPage(m_pTabs);
-    m_pKeys = new CKadroFieldsPage(m_props.keyPath[0], m_props.keyPath[1], m_pTabs);
-    m_pLayouts = new CKadroFieldsPage(m_props.layoutId[0], m_props.layoutId[1], m_pTabs);
+    m_pKeys = new CKadroKeysPage(m_pTabs);
+    m_pLayouts = new CKadroKeyboardLayoutPage(m_pTabs);
     m_pFonts = new CKadroDefaultFontPage(m_pTabs);
     m_pWrap = new CKadroOptionsPage(m_pTabs);
     m_pTabs->addTab(m_pQuestions, QStringLiteral("Question prompts"));
-    m_pTabs->addTab(m_pKeys, QStringLiteral("Virtual keyboards"));
-    m_pTabs->addTab(m_pLayouts, QStringLiteral("Keyboard layouts"));
+    m_pTabs->addTab(m_pKeys, m_pKeys->Caption());
+    m_pTabs->addTab(m_pLayouts, m_pLayouts->Caption());
     m_pTabs->addTab(m_pFonts, QStringLiteral("Default fonts"));
     m_pTabs->addTab(m_pWrap, QStringLiteral("Word wrap"));
     l->addWidget(m_pTabs);
@@ -192,12 +171,23 @@ CKadroOptions::CKadroOptions(CVokDoc& deck, QWidget* parent) : QDialog(parent), 
     m_pQuestions->SetFonts(deck);
     m_pQuestions->Load(m_props);
     m_pFonts->Load(m_props);
+    m_pKeys->m_strFrontKeys = m_props.keyPath[0];
+    m_pKeys->m_strBackKeys = m_props.keyPath[1];
+    m_pLayouts->m_strFrontLayout = m_props.layoutId[0];
+    m_pLayouts->m_strBackLayout = m_props.layoutId[1];
+    m_pLayouts->EnumKeyboardLayouts();
     m_pTabs->setCurrentIndex(0);
 }
 
 void CKadroOptions::StorePages()
 {
     m_pQuestions->Store(m_props);
+    m_pKeys->OnOK();
+    m_props.keyPath[0] = m_pKeys->m_strFrontKeys;
+    m_props.keyPath[1] = m_pKeys->m_strBackKeys;
+    m_pLayouts->OnOK();
+    m_props.layoutId[0] = m_pLayouts->m_strFrontLayout;
+    m_props.layoutId[1] = m_pLayouts->m_strBackLayout;
     m_pFonts->Store(m_props);
     m_pWrap->Store(m_props);
 }

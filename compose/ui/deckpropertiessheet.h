@@ -4,6 +4,7 @@
 // Cancel. It works on a copy of the deck's properties; the caller writes them
 // back after OK.
 #include "compose/deckproperties.h"
+#include "keyboard/ui/keyboardpages.h"
 
 #include <QDialog>
 #include <QFont>
@@ -61,18 +62,6 @@ private:
     QCheckBox* m_pCheck[2];
 };
 
-// Pages 2 and 3 until the keyboard pages join the sheet: they show the two
-// key-set paths and the two layout ids, which the sheet keeps and hands back.
-class CKadroFieldsPage : public QWidget {
-    Q_OBJECT
-public:
-    CKadroFieldsPage(const QString& front, const QString& back, QWidget* parent = nullptr);
-    void Show(const QString& front, const QString& back);
-
-private:
-    QLabel* m_pValue[2];
-};
-
 class CKadroOptions : public QDialog {
     Q_OBJECT
 public:
@@ -87,14 +76,16 @@ public:
     CKadroQuestionsPage* QuestionsPage() const { return m_pQuestions; }
     CKadroDefaultFontPage* FontPage() const { return m_pFonts; }
     CKadroOptionsPage* WrapPage() const { return m_pWrap; }
+    CKadroKeysPage* KeysPage() const { return m_pKeys; }
+    CKadroKeyboardLayoutPage* LayoutPage() const { return m_pLayouts; }
 
     void accept() override;
 
 private:
     QTabWidget* m_pTabs;
     CKadroQuestionsPage* m_pQuestions;
-    CKadroFieldsPage* m_pKeys;
-    CKadroFieldsPage* m_pLayouts;
+    CKadroKeysPage* m_pKeys;
+    CKadroKeyboardLayoutPage* m_pLayouts;
     CKadroDefaultFontPage* m_pFonts;
     CKadroOptionsPage* m_pWrap;
 };

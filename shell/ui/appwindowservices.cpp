@@ -54,7 +54,13 @@ void CAppWindowServices::StartReview(CKadroDoc* doc)
 
 void CAppWindowServices::StartSlideshow(CKadroDoc* doc)
 {
-    // The slideshow document template: its frames show documents of the pool.
+    // The application's slideshow template; without the application one of its
+    // own. Its frames show documents of the pool.
+    if (CKadroApp* app = CKadroApp::Instance())
+        if (app->GetTemplate(TemplateSlideshow)) {
+            app->ShowInNewWindow(TemplateSlideshow, doc);
+            return;
+        }
     static const std::unique_ptr<CMultiDocTemplate> slideshowTemplate(NewSlideshowTemplate());
     OpenSlideshowWindow(*slideshowTemplate, doc, CCommandBars::GetMdiArea());
 }
@@ -76,12 +82,20 @@ bool CAppWindowServices::ActivateReview(CKadroDoc* doc)
 
 void CAppWindowServices::ComposeInDeck(CKadroDoc* doc)
 {
+    // The application's compose template in its main window; without the
+    // application one of its own.
     auto* deck = DynamicDowncast<CVokDoc>(doc);
-    QMdiArea* area = CCommandBars::GetMdiArea();
+    CKadroApp* app = CKadroApp::Instance();
+    const bool appWindows = app && app->GetTemplate(TemplateCompose);
+    QMdiArea* area = appWindows ? app->MdiArea() : CCommandBars::GetMdiArea();
     if (!deck || !area)
         return;
     if (CKadroMDIC* open = FindComposeWindow(deck, area)) {
         area->setActiveSubWindow(open);
+        return;
+    }
+    if (appWindows) {
+        app->ShowInNewWindow(TemplateCompose, deck);
         return;
     }
     static const std::unique_ptr<CMultiDocTemplate> composeTemplate(NewComposeTemplate());

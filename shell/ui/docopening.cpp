@@ -5,9 +5,11 @@
 #include "cards/cardids.h"
 #include "cards/docpool.h"
 #include "cards/vokdoc.h"
+#include "compose/ui/composeframe.h"
 #include "platform/exceptions.h"
 #include "platform/ui/mdichild.h"
 #include "review/ui/questframe.h"
+#include "review/ui/throughframe.h"
 #include "shell/apprules.h"
 #include "shell/paths.h"
 #include "shell/ui/currentproject.h"
@@ -100,6 +102,21 @@ CMDIChildWnd* CKadroApp::ShowInNewWindow(AppTemplate kind, CDocument* doc)
             return nullptr;
         }
         return StartReviewWindow(*tmpl, review, cards) ? review : nullptr;
+    }
+    // Compose and slideshow windows are shown once their placement is restored.
+    if (auto* compose = dynamic_cast<CKadroMDIC*>(frame)) {
+        tmpl->InitialUpdateFrame(compose, doc, false);
+        compose->RestorePlacement();
+        return compose;
+    }
+    if (auto* slideshow = dynamic_cast<CThroughMDI*>(frame)) {
+        tmpl->InitialUpdateFrame(slideshow, doc, false);
+        if (!slideshow->OnCreate()) {
+            delete slideshow;
+            return nullptr;
+        }
+        slideshow->RestorePlacement();
+        return slideshow;
     }
     if (frame)
         tmpl->InitialUpdateFrame(frame, doc, true);

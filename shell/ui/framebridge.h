@@ -1,7 +1,7 @@
 #pragma once
 // The program's main frame as the application object sees it: CMainFrame with
-// its hidden main keyboard and its part as the review windows' host, behind
-// the application's CMainFrameLink.
+// its hidden main keyboard and its part as the review and compose windows'
+// host, behind the application's CMainFrameLink.
 #include "shell/ui/mainframelink.h"
 
 #include <memory>
@@ -9,6 +9,7 @@
 class CAppWindowServices;
 class CKeyMiniFrameWnd;
 class CMainFrame;
+class CFrameComposeHost;
 class CFrameReviewHost;
 class CSplashDialog;
 
@@ -43,4 +44,5 @@ private:
     std::unique_ptr<CKeyMiniFrameWnd> m_keyboard;
     std::unique_ptr<CSplashDialog> m_splash;
     std::unique_ptr<CFrameReviewHost> m_reviewHost;
+    std::unique_ptr<CFrameComposeHost> m_composeHost;
 };

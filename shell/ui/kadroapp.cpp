@@ -1,5 +1,7 @@
 #include "shell/ui/kadroapp.h"
 
+#include "shell/ui/appdialogsimpl.h"
+
 #include "cards/box.h"
 #include "cards/docpool.h"
 #include "cards/vokdoc.h"
@@ -89,7 +91,7 @@ CAppDialogs& CKadroApp::Dialogs()
     if (m_pDialogs)
         return *m_pDialogs;
     if (!m_pOwnDialogs)
-        m_pOwnDialogs = std::make_unique<CAppDialogs>();
+        m_pOwnDialogs = std::make_unique<CAppDialogsImpl>();
     return *m_pOwnDialogs;
 }
 
@@ -179,7 +181,7 @@ void CKadroApp::RegisterTemplates()
     RegisterAppWindows(*this);
     for (int k = 0; k < kAppTemplates; ++k) {
         const WindowKind& w = m_windowKinds[k];
-        if (!w.frame || !w.view) {
+        if (!w.frame) { // a frame without a view factory makes its own views
             m_templates[k].reset();
             continue;
         }

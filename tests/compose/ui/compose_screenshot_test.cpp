@@ -40,8 +40,25 @@ TEST_F(ComposeScreenshot, ACardBeingWritten)
 // KADRIX_SHEET_SCREENSHOT names.
 #include "compose/ui/deckpropertiessheet.h"
 
+#include "platform/layouts.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTabWidget>
+
+namespace {
+struct PictureLayouts : CKeyboardLayoutService {
+    bool IsAvailable() const override { return true; }
+    QString GetCurrentLayoutName() override { return QStringLiteral("00000409"); }
+    bool LoadLayout(const QString&) override { return true; }
+    bool ActivateLayout(const QString&) override { return true; }
+    QList<KeyboardLayoutInfo> GetLayouts() override
+    {
+        return {{"00000409", "English (US)"}, {"00000407", "German"}, {"00000419", "Russian"}};
+    }
+};
+} // namespace
 
 TEST_F(ComposeScreenshot, TheDeckPropertiesPages)
 {
@@ -50,9 +67,15 @@ TEST_F(ComposeScreenshot, TheDeckPropertiesPages)
         GTEST_SKIP() << "KADRIX_SHEET_SCREENSHOT is not set";
     deck->SetPrompt(0, QStringLiteral("What is the German for"));
     deck->SetPrompt(1, QStringLiteral("Wie heißt das auf Englisch?"));
+    deck->SetLayoutId(0, QStringLiteral("00000409"));
     deck->SetLayoutId(1, QStringLiteral("00000407"));
+    PictureLayouts layouts;
+    CKeyboardLayoutService* previous = SetKeyboardLayoutService(&layouts);
     CKadroOptions sheet(*deck);
-    sheet.resize(520, 300);
+    // Paths as an installed program shows them.
+    sheet.KeysPage()->m_strFrontKeys = QStringLiteral("/usr/share/kadrix/Standard.key");
+    sheet.KeysPage()->m_strBackKeys = QStringLiteral("/home/learner/Documents/Kadrix/german.key");
+    sheet.resize(700, 300);
     sheet.show();
     QList<QImage> pages;
     for (int i = 0; i < sheet.Tabs()->count(); ++i) {
@@ -61,6 +84,11 @@ TEST_F(ComposeScreenshot, TheDeckPropertiesPages)
         QTest::qWait(100);
         pages << sheet.grab().toImage();
     }
+    SetKeyboardLayoutService(previous);
+    // The two keyboard pages also on their own, next to the overview.
+    const QDir dir = QFileInfo(target).absoluteDir();
+    ASSERT_TRUE(pages[1].save(dir.filePath(QStringLiteral("deck-properties-keys.png"))));
+    ASSERT_TRUE(pages[2].save(dir.filePath(QStringLiteral("deck-properties-layout.png"))));
     QImage all(pages[0].width() * 3, pages[0].height() * 2, QImage::Format_RGB32);
     all.fill(Qt::white);
     QPainter p(&all);

@@ -2,9 +2,11 @@
 
 #include "compose/ui/deckpropertiessheet.h"
 #include "keyboard/keystorage.h"
+#include "platform/layouts.h"
 #include "shell/fonts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -12,6 +14,17 @@
 using composefix::ComposeTest;
 
 namespace {
+
+struct ThreeLayouts : CKeyboardLayoutService {
+    bool IsAvailable() const override { return true; }
+    QString GetCurrentLayoutName() override { return QStringLiteral("00000409"); }
+    bool LoadLayout(const QString&) override { return true; }
+    bool ActivateLayout(const QString&) override { return true; }
+    QList<KeyboardLayoutInfo> GetLayouts() override
+    {
+        return {{"00000409", "English (US)"}, {"00000407", "German"}, {"00000419", "Russian"}};
+    }
+};
 
 class DeckPropertiesTest : public ComposeTest {
 protected:
@@ -113,7 +126,8 @@ TEST_F(DeckPropertiesTest, CancelChangesNothing)
         sheet.FontPage()->ChooseFormat(0);
         sheet.QuestionsPage()->Edit(1)->setText(QStringLiteral("anders"));
         sheet.WrapPage()->Check(0)->setChecked(!deck->GetWordWrap(0));
-        sheet.m_props.keyPath[1] = Path("other.key");
+        sheet.KeysPage()->m_strBackKeys = Path("other.key");
+        sheet.LayoutPage()->m_pFront->setCurrentIndex(0);
     }, false);
     EXPECT_FALSE(deck->IsModified());
     EXPECT_EQ(deck->GetCharFormat(0).ToBytes(), format);
@@ -164,7 +178,7 @@ TEST_F(DeckPropertiesTest, AnUnreadableKeySetIsReportedAndItsPathStillStored)
     ASSERT_TRUE(Open(deck));
     const QString bad = Write("broken.key", QByteArray("not a key set", 13));
     CKeyStorage* before = deck->GetKeyboard(1);
-    Run([&](CKadroOptions& sheet) { sheet.m_props.keyPath[1] = bad; }, true);
+    Run([&](CKadroOptions& sheet) { sheet.KeysPage()->m_strBackKeys = bad; }, true);
     EXPECT_FALSE(rec.Messages().isEmpty());
     EXPECT_EQ(GetAppSettings().m_strKeyFilename2, bad);
     // The side has the keys read before the failure, in a set not saved over the file.
@@ -172,4 +186,44 @@ TEST_F(DeckPropertiesTest, AnUnreadableKeySetIsReportedAndItsPathStillStored)
     EXPECT_NE(deck->GetKeyboard(1), before);
     EXPECT_TRUE(deck->GetKeyboard(1)->GetPathName().isEmpty());
     EXPECT_TRUE(deck->IsModified());
+}
+
+// Pages 2 and 3 are the keyboard pages: they show the deck's key-set paths and
+// layout ids, and what they end with after OK reaches the deck and the defaults.
+TEST_F(DeckPropertiesTest, TheKeyboardPagesShowTheDecksFieldsAndHandThemBack)
+{
+    ThreeLayouts layouts;
+    CKeyboardLayoutService* previous = SetKeyboardLayoutService(&layouts);
+    ASSERT_TRUE(Open(deck));
+    const QString front = deck->GetKeyboard(0)->GetPathName();
+    const QString back = deck->GetKeyboard(1)->GetPathName();
+    const QString other = Write("other.key", QByteArray());
+    CKeyStorage* frontKeys = deck->GetKeyboard(0);
+    Run([&](CKadroOptions& sheet) {
+        ASSERT_EQ(sheet.Tabs()->widget(1), sheet.KeysPage());
+        ASSERT_EQ(sheet.Tabs()->widget(2), sheet.LayoutPage());
+        EXPECT_EQ(sheet.Tabs()->tabText(1), "Virtual keyboards");
+        EXPECT_EQ(sheet.Tabs()->tabText(2), "Keyboard layouts");
+        EXPECT_EQ(sheet.KeysPage()->m_strFrontKeys, front);
+        EXPECT_EQ(sheet.KeysPage()->m_strBackKeys, back);
+        CKadroKeyboardLayoutPage* page = sheet.LayoutPage();
+        EXPECT_EQ(page->m_layoutIds, QStringList({"00000407", "00000419", "00000409"}));
+        sheet.Tabs()->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(page->m_pFront->currentText(), "German");
+        EXPECT_EQ(page->m_pBack->currentText(), "standard");
+        const int russian = page->m_pBack->findText(QStringLiteral("Russian"));
+        page->m_pBack->setCurrentIndex(russian);
+        emit page->m_pBack->activated(russian); // as the learner picks it
+        sheet.KeysPage()->m_strBackKeys = other;
+    }, true);
+    SetKeyboardLayoutService(previous);
+    CAppSettings& s = GetAppSettings();
+    EXPECT_EQ(deck->GetLayoutId(0), "00000407");
+    EXPECT_EQ(deck->GetLayoutId(1), "00000419");
+    EXPECT_EQ(s.m_strKeyboardLeft, "00000407");
+    EXPECT_EQ(s.m_strKeyboardRight, "00000419");
+    EXPECT_EQ(s.m_strKeyFilename1, front);
+    EXPECT_EQ(s.m_strKeyFilename2, other);
+    EXPECT_EQ(deck->GetKeyboard(0), frontKeys);
 }

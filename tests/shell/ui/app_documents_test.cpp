@@ -385,8 +385,8 @@ TEST_F(AppTest, CommandEnableRules)
     EXPECT_FALSE(Enabled(ID_APP_ADD_DECKS));
     EXPECT_FALSE(Enabled(ID_APP_PROJECT_STRUCTURE));
     EXPECT_TRUE(Enabled(ID_APP_SAVE_ALL));
-    // no window kinds and no import engine yet: not offered
-    EXPECT_FALSE(Enabled(ID_APP_FILE_NEW));
+    // the compose template makes new decks; no import engine yet: not offered
+    EXPECT_TRUE(Enabled(ID_APP_FILE_NEW));
     EXPECT_FALSE(Enabled(ID_APP_IMPORT));
     CCmdUI autoAdd(ID_APP_AUTO_ADD);
     app->OnCmdMsg(ID_APP_AUTO_ADD, &autoAdd);

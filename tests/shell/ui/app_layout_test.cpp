@@ -7,6 +7,7 @@
 #include "platform/view.h"
 #include "shell/paths.h"
 #include "shell/shellids.h"
+#include "shell/ui/appdialogs.h"
 #include "shell/ui/currentproject.h"
 #include "shell/winlayoutfile.h"
 #include "tests/common/fake_services.h"
@@ -62,6 +63,7 @@ protected:
     {
         app = std::make_unique<CKadroApp>();
         app->SetShellRegistration(false);
+        app->SetDialogs(&dialogs); // every dialog cancelled
         app->SetFrameFactory([this] {
             auto f = std::make_unique<StandInFrame>();
             frame = f.get();
@@ -95,6 +97,7 @@ protected:
 
     Environment env;
     kxtest::FakeWindowServices services;
+    CAppDialogs dialogs;
     std::unique_ptr<CKadroApp> app;
     StandInFrame* frame = nullptr;
 };
