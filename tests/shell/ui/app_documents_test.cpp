@@ -509,25 +509,24 @@ TEST(AppTemplates, PooledDocumentsJoinTheComposeTemplateWhenThereIsOne)
     Environment env;
     CAppWindowServices real;
     CWindowServices* previous = SetWindowServices(&real);
-    for (const bool withCompose : {false, true}) {
-        auto app = std::make_unique<CKadroApp>();
-        app->SetShellRegistration(false);
-        app->SetFrameFactory([] { return std::make_unique<StandInFrame>(); });
-        if (withCompose)
-            app->SetWindowKind(TemplateCompose, []() -> CMDIChildWnd* { return nullptr; },
-                               [](QWidget*) -> CView* { return nullptr; });
-        ASSERT_EQ(app->InitInstance(QString()), CKadroApp::StartResult::Started);
-        CMultiDocTemplate* compose = app->GetTemplate(TemplateCompose);
-        ASSERT_EQ(compose != nullptr, withCompose);
+    // Without an application there is no template to join.
+    CKadroDoc* alone = GetDocPool().CreateDocument(MakeWorkPath("Alone.vok"), RUNTIME_CLASS(CVokDoc));
+    EXPECT_EQ(alone->GetDocTemplate(), nullptr);
+    GetDocPool().DeleteAllDocuments();
 
-        CKadroDoc* made = GetDocPool().CreateDocument(MakeWorkPath("New.vok"), RUNTIME_CLASS(CVokDoc));
-        EXPECT_EQ(made->GetDocTemplate(), compose);
-        if (compose) {
-            EXPECT_TRUE(compose->GetDocuments().contains(made));
-            GetDocPool().DeleteAllDocuments(); // a released document leaves the template
-            EXPECT_TRUE(compose->GetDocuments().isEmpty());
-        }
-    }
+    // The program's application always has the compose template.
+    auto app = std::make_unique<CKadroApp>();
+    app->SetShellRegistration(false);
+    app->SetFrameFactory([] { return std::make_unique<StandInFrame>(); });
+    ASSERT_EQ(app->InitInstance(QString()), CKadroApp::StartResult::Started);
+    CMultiDocTemplate* compose = app->GetTemplate(TemplateCompose);
+    ASSERT_NE(compose, nullptr);
+    CKadroDoc* made = GetDocPool().CreateDocument(MakeWorkPath("New.vok"), RUNTIME_CLASS(CVokDoc));
+    EXPECT_EQ(made->GetDocTemplate(), compose);
+    EXPECT_TRUE(compose->GetDocuments().contains(made));
+    GetDocPool().DeleteAllDocuments(); // a released document leaves the template
+    EXPECT_TRUE(compose->GetDocuments().isEmpty());
+    app.reset();
     SetWindowServices(previous);
 }
 
