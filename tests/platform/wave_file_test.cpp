@@ -107,3 +107,16 @@ TEST(WaveFile, DamagedFilesAreRefused)
 }
 
 } // namespace
+
+TEST(WaveFile, TheShippedFeedbackSoundsRead)
+{
+    const QString data = qEnvironmentVariable("KADRIX_DATA_DIR");
+    ASSERT_FALSE(data.isEmpty());
+    for (const char* name : {"good.wav", "bad.wav", "known.wav", "notknown.wav", "Show.wav", "fill.wav"}) {
+        WaveData wave;
+        QString error;
+        ASSERT_TRUE(ReadWaveFile(data + QStringLiteral("/") + QLatin1String(name), wave, &error)) << name;
+        EXPECT_EQ(wave.format, RecordingWaveFormat()) << name;
+        EXPECT_GT(wave.samples.size(), 1000) << name;
+    }
+}
