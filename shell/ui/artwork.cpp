@@ -27,7 +27,9 @@ QColor faceColour()
 }
 
 // A box seen from the front and a little above, with `cards` cards (4: full)
-// standing in it. The pool is a wider grey-blue crate.
+// standing in it. The pool is a wider grey-blue crate. The top left corner
+// stays free for the due dot and number that a box button draws there, the
+// front for the number of cards.
 QImage drawBox(int cards, bool pressed, bool pool)
 {
     QImage img(51, 47, QImage::Format_ARGB32);
@@ -40,11 +42,11 @@ QImage drawBox(int cards, bool pressed, bool pool)
     const QColor dark = pool ? QColor(0x45, 0x5f, 0x80) : kWoodDark;
     // back rim
     QPainterPath back;
-    back.addRect(QRectF(7, 12, 37, 8));
+    back.addRect(QRectF(7, 17, 37, 6));
     p.fillPath(back, dark);
     // cards
     for (int i = 0; i < cards; ++i) {
-        const QRectF card(17 + i * 7, 4 + (i % 2) * 2, 13, 18);
+        const QRectF card(23 + i * 5, 10 + (i % 2) * 2, 11, 15);
         p.setPen(QPen(kInk, 0.8));
         p.setBrush(kPaper);
         p.drawRoundedRect(card, 1.5, 1.5);
@@ -52,21 +54,12 @@ QImage drawBox(int cards, bool pressed, bool pool)
         p.drawLine(card.topLeft() + QPointF(3, 5), card.topRight() + QPointF(-3, 5));
     }
     // front
-    QLinearGradient g(0, 18, 0, 44);
+    QLinearGradient g(0, 22, 0, 45);
     g.setColorAt(0, body.lighter(115));
     g.setColorAt(1, body.darker(pressed ? 125 : 110));
     p.setPen(QPen(dark, 1));
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(4, 18, 43, 25), 3, 3);
-    // label plate
-    p.setBrush(kPaper);
-    p.setPen(QPen(dark, 0.8));
-    p.drawRoundedRect(QRectF(9, 23, 18, 8), 1.5, 1.5);
-    if (pool) {
-        p.setPen(QPen(kPaper, 1.5));
-        p.drawLine(QPointF(32, 27), QPointF(42, 27));
-        p.drawLine(QPointF(32, 31), QPointF(42, 31));
-    }
+    p.drawRoundedRect(QRectF(4, 22, 43, 23), 3, 3);
     return img;
 }
 
