@@ -1,5 +1,7 @@
 #include "shell/ui/appwindows.h"
 
+#include "compose/ui/listframe.h"
+#include "compose/ui/listview.h"
 #include "review/ui/questframe.h"
 #include "shell/ui/kadroapp.h"
 
@@ -11,4 +13,7 @@ void RegisterAppWindows(CKadroApp& app)
     // A kind a caller entered before start-up is kept.
     if (!app.HasWindowKind(TemplateReview))
         app.SetWindowKind(TemplateReview, [] { return new CQuestMDIC; }, nullptr);
+    if (!app.HasWindowKind(TemplateList))
+        app.SetWindowKind(TemplateList, [] { return new CVokMDIC; },
+                          [](QWidget* parent) -> CView* { return new CVokView(parent); });
 }

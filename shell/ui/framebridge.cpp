@@ -4,6 +4,7 @@
 #include "platform/ui/windowplacement.h"
 #include "shell/appsettings.h"
 #include "shell/ui/appwindowservices.h"
+#include "shell/ui/framelisthost.h"
 #include "shell/ui/framereviewhost.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/splashdialog.h"
@@ -16,6 +17,8 @@ CMainFrameBridge::~CMainFrameBridge()
         m_pServices->SetMainKeyboardFrame(nullptr);
     if (m_reviewHost)
         SetReviewHost(nullptr);
+    if (m_listHost)
+        SetListHost(nullptr);
     m_splash.reset();
     m_keyboard.reset();
     m_frame.reset();
@@ -27,6 +30,8 @@ bool CMainFrameBridge::Create()
     m_frame->resize(1024, 720);
     m_reviewHost = std::make_unique<CFrameReviewHost>(m_frame.get());
     SetReviewHost(m_reviewHost.get());
+    m_listHost = std::make_unique<CFrameListHost>(m_frame.get());
+    SetListHost(m_listHost.get());
     // The main keyboard, hidden until a pane attaches it.
     m_keyboard = std::make_unique<CKeyMiniFrameWnd>();
     if (CreateMainKeyboard(*m_keyboard, m_frame.get(), GetAppSettings()) && m_pServices)

@@ -10,6 +10,7 @@ class CAppWindowServices;
 class CKeyMiniFrameWnd;
 class CMainFrame;
 class CFrameReviewHost;
+class CFrameListHost;
 class CSplashDialog;
 
 class CMainFrameBridge : public CMainFrameLink {
@@ -43,4 +44,5 @@ private:
     std::unique_ptr<CKeyMiniFrameWnd> m_keyboard;
     std::unique_ptr<CSplashDialog> m_splash;
     std::unique_ptr<CFrameReviewHost> m_reviewHost;
+    std::unique_ptr<CFrameListHost> m_listHost;
 };
