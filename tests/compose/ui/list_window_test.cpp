@@ -242,6 +242,20 @@ TEST_F(ListTest, ShowCardInListSelectsTheCardOrItsBoxEntry)
     EXPECT_EQ(d->GetSelection(), (ListSelection{-1, -1}));
 }
 
+TEST_F(ListTest, DeckAsksItsListViewToShowACard)
+{
+    // What a compose window's move to a card does: the deck's first list view
+    // shows it once the current command is over.
+    CVokView* d = Open(deck);
+    deck->ShowCardInList(4);
+    EXPECT_EQ(d->GetSelection(), (ListSelection{-1, -1}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->GetSelection(), (ListSelection{4, 4}));
+    deck->ShowCardInList(-1); // none: nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->GetSelection(), (ListSelection{4, 4}));
+}
+
 TEST_F(ListTest, StatisticsTabsAndCommandsState)
 {
     CVokView* d = Open(deck);
