@@ -3,14 +3,18 @@
 // (status line, deletion warning, box buttons, the find command).
 #include "cards/vwordlist.h"
 #include "compose/listids.h"
+#include "compose/ui/composeframe.h"
 #include "compose/ui/deletewarning.h"
 #include "compose/ui/listfind.h"
 #include "compose/ui/listframe.h"
 #include "compose/ui/listview.h"
 #include "keyboard/ui/keyedit.h"
 #include "platform/commands.h"
+#include "platform/ui/commandbars.h"
+#include "platform/ui/multidoctemplate.h"
 #include "platform/ui/windowplacement.h"
 #include "shell/paths.h"
+#include "shell/ui/appwindowservices.h"
 #include "shell/ui/framelisthost.h"
 #include "shell/winlayoutfile.h"
 #include "tests/common/fake_services.h"
@@ -157,6 +161,41 @@ TEST_F(AppListTest, FindIsTheApplicationsAndNeedsAChild)
     EXPECT_TRUE(app->OnCmdMsg(ID_LIST_FIND, nullptr));
     EXPECT_EQ(Lists()[0]->ListView()->GetSelection(), (ListSelection{2, 2}));
     EXPECT_EQ(Lists()[0]->ListView()->GetKadroDoc(), deck);
+    // Ctrl+F in the list window reaches the same command.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CListFindDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        asked = true;
+        d->reject();
+    });
+    QTest::keyClick(Lists()[0]->ListView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(AppListTest, ListCommandShowsTheComposeWindowsCard)
+{
+    auto* deck = static_cast<CVokDoc*>(
+        GetDocPool().OpenDocument(MakeWorkPath("German.vok"), {}, {}, RUNTIME_CLASS(CVokDoc), false));
+    CCommandBars::SetMainFrame(nullptr, frame->area);
+    std::unique_ptr<CMultiDocTemplate> compose(NewComposeTemplate());
+    auto* composeFrame = static_cast<CKadroMDIC*>(compose->CreateNewFrame(deck, frame->area));
+    ASSERT_NE(composeFrame, nullptr);
+    compose->InitialUpdateFrame(composeFrame, deck, true);
+    composeFrame->SetCurrentIndex(2);
+    frame->area->setActiveSubWindow(composeFrame);
+    CAppWindowServices real;
+    real.ShowList(deck);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Lists().size(), 1);
+    EXPECT_EQ(Lists()[0]->ListView()->GetSelection(), (ListSelection{2, 2}));
+    // From the list window itself no card is taken: the selection stays.
+    Lists()[0]->ListView()->SetSelection({0, 0});
+    real.ShowList(deck);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Lists()[0]->ListView()->GetSelection(), (ListSelection{0, 0}));
+    delete composeFrame;
+    CCommandBars::SetMainFrame(nullptr, nullptr);
 }
 
 // ---- the main frame as the host -------------------------------------------------
