@@ -23,7 +23,6 @@
 #include "shell/keyboards.h"
 
 #include <QFileInfo>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -242,9 +241,8 @@ void CVokDoc::ShowCardInList(int index)
         return;
     for (CView* view : GetViews()) {
         if (auto* list = dynamic_cast<CCardListView*>(view)) {
-            // The view is the timer's context: a view that goes first drops the call.
-            if (QObject* o = list->ListViewObject())
-                QTimer::singleShot(0, o, [list, index, this] { list->ShowCardInList(index, this); });
+            // The view posts the request itself.
+            list->ShowCardInList(index, this);
             return;
         }
     }

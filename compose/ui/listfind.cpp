@@ -4,12 +4,17 @@
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
 #include "cards/kadrodoc.h"
+#include "cards/ui/projectdialogs.h"
 #include "cards/vword.h"
 #include "cards/vwordlist.h"
 #include "compose/ui/listhost.h"
 #include "compose/ui/listview.h"
+#include "keyboard/ui/keyedit.h"
 #include "platform/message.h"
 #include "platform/windowservices.h"
+#include "shell/appsettings.h"
+#include "shell/fonts.h"
+#include "shell/keyboards.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,9 +44,9 @@ CListFindDialog::CListFindDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Find in list window"));
     auto* grid = new QGridLayout(this);
-    m_text = new QComboBox(this);
-    m_text->setEditable(true);
+    m_text = new CKeyComboBox(this);
     m_text->setInsertPolicy(QComboBox::NoInsert);
+    m_text->CreateKeyboard(); // without its keyboard the box stays a plain edit
     grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
     grid->addWidget(m_text, 0, 1, 1, 2);
     auto radios = [this](const QString& title, const QStringList& texts) {
@@ -78,6 +83,39 @@ CListFindDialog::CListFindDialog(QWidget* parent) : QDialog(parent)
     connect(findNext, &QPushButton::clicked, this, [this] { done(IdFindNext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { GetWindowServices().ShowHelp(0x20000 + 221); });
+    connect(m_side, &QButtonGroup::idClicked, this, [this] { applySide(); });
+    m_fonts[0] = m_fonts[1] = m_text->font();
+}
+
+CListFindDialog::~CListFindDialog()
+{
+    ActivateKeyboardLayout(-1);
+}
+
+void CListFindDialog::SetFonts(const QFont& front, const QFont& back)
+{
+    m_fonts[0] = front;
+    m_fonts[1] = back;
+}
+
+void CListFindDialog::SetDocument(CDocument* doc)
+{
+    m_text->m_pDocument = doc;
+}
+
+void CListFindDialog::applySide()
+{
+    const int side = m_side->checkedId() == 1 ? 1 : 0;
+    m_text->AttachKeyboard(side);
+    const int before = m_text->sizeHint().height();
+    m_text->setFont(m_fonts[side]);
+    const int d = m_text->sizeHint().height() - before;
+    ActivateKeyboardLayout(side);
+    if (d != 0 && layout()) {
+        layout()->activate();
+        resize(width(), height() + d);
+    }
+    update();
 }
 
 void CListFindDialog::Load(const CListFindState& state)
@@ -96,6 +134,7 @@ void CListFindDialog::Load(const CListFindState& state)
         b->setChecked(true);
     if (QAbstractButton* b = m_side->button(state.side))
         b->setChecked(true);
+    applySide();
 }
 
 void CListFindDialog::Store(CListFindState& state) const
@@ -262,6 +301,10 @@ void RunFindCommand(CKadroDoc* start)
     CVokView* view = GetListHost().ShowListWindow(start);
     state.inBoxes = start->IsDeck() ? 0 : 1;
     CListFindDialog dialog(view ? view->window() : QApplication::activeWindow());
+    const CAppSettings& settings = GetAppSettings();
+    dialog.SetFonts(FontFromLogFont(CharFormatToLogFont(settings.m_cfStdLeft)),
+                    FontFromLogFont(CharFormatToLogFont(settings.m_cfStdRight)));
+    dialog.SetDocument(start);
     dialog.Load(state);
     const int result = dialog.exec();
     if (result != CListFindDialog::IdFind && result != CListFindDialog::IdFindNext)

@@ -4,11 +4,13 @@
 #include "compose/listfind.h"
 
 #include <QDialog>
+#include <QFont>
 
+class CDocument;
 class CKadroDoc;
+class CKeyComboBox;
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class VWord;
 
@@ -30,11 +32,18 @@ class CListFindDialog : public QDialog {
 public:
     enum { IdFind = 1086, IdFindNext = 2001 };
     explicit CListFindDialog(QWidget* parent = nullptr);
+    // Back to the keyboard layout the program started with.
+    ~CListFindDialog() override;
 
-    // From the state to the controls, and back.
+    // The fonts of the text box for the front and the back side, and the
+    // document whose keyboard the box shows (set before Load).
+    void SetFonts(const QFont& front, const QFont& back);
+    void SetDocument(CDocument* doc);
+    // From the state to the controls (then the side's font and keyboard
+    // layout), and back.
     void Load(const CListFindState& state);
     void Store(CListFindState& state) const;
-    QComboBox* TextBox() const { return m_text; }
+    CKeyComboBox* TextBox() const { return m_text; }
     QButtonGroup* Direction() const { return m_direction; }
     QButtonGroup* Side() const { return m_side; }
     QCheckBox* MatchCase() const { return m_case; }
@@ -42,7 +51,12 @@ public:
     QCheckBox* AllDocuments() const { return m_all; }
 
 private:
-    QComboBox* m_text;
+    // The chosen side's keyboard, font and keyboard layout; the dialog grows
+    // by what the font adds to the box's height.
+    void applySide();
+
+    CKeyComboBox* m_text;
+    QFont m_fonts[2];
     QCheckBox* m_case;
     QCheckBox* m_whole;
     QButtonGroup* m_direction;

@@ -4,7 +4,6 @@
 #include "cards/kadrodoc.h"
 #include "compose/listrules.h"
 #include "compose/ui/listview.h"
-#include "platform/archive.h"
 #include "platform/ui/multidoctemplate.h"
 #include "platform/ui/windowplacement.h"
 #include "shell/appsettings.h"
@@ -76,7 +75,7 @@ void CVokMDIC::RestorePlacement()
     }
     const QSize client = area ? area->viewport()->size() : QSize();
     const QRect r = rec->wp.rcNormalPosition.ToQRect();
-    if (r.width() < client.width() && r.height() < client.height())
+    if (!m_bPlaced && r.width() < client.width() && r.height() < client.height())
         ApplyWindowPlacement(*this, rec->wp);
     show();
     if (area)
@@ -98,19 +97,16 @@ void CVokMDIC::StorePlacement()
         made.release();
 }
 
-void CVokMDIC::SaveLayout(CArchive& ar)
+void CVokMDIC::StoreLayout(LayoutEntry& entry)
 {
-    const QByteArray wp = ReadWindowPlacement(*this).ToBytes();
-    ar.Write(wp.constData(), quint32(wp.size()));
+    entry.kind = LayoutList;
+    entry.placement = ReadWindowPlacement(*this);
 }
 
-void CVokMDIC::LoadLayout(CArchive& ar)
+void CVokMDIC::ApplyLayout(const LayoutEntry& entry)
 {
-    QByteArray bytes(WINDOWPLACEMENT::kSize, '\0');
-    if (ar.Read(bytes.data(), quint32(bytes.size())) != quint32(bytes.size()))
-        return;
-    if (const auto wp = WINDOWPLACEMENT::FromBytes(bytes))
-        ApplyWindowPlacement(*this, *wp);
+    ApplyWindowPlacement(*this, entry.placement);
+    m_bPlaced = true;
 }
 
 void CVokMDIC::closeEvent(QCloseEvent* event)

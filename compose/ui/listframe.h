@@ -4,14 +4,14 @@
 // in the pool's list of shown documents while it lives, and restores and
 // stores its placement (kind 1) by its rank among the open list windows.
 #include "platform/ui/mdichild.h"
+#include "shell/winlayoutfile.h"
 
-class CArchive;
 class CKadroDoc;
 class CMultiDocTemplate;
 class CVokView;
 class QMdiArea;
 
-class CVokMDIC : public CMDIChildWnd {
+class CVokMDIC : public CMDIChildWnd, public CLayoutChild {
     Q_OBJECT
 public:
     CVokMDIC();
@@ -25,9 +25,10 @@ public:
     // one, applied when it fits the MDI area; then shown and activated.
     void RestorePlacement();
     void StorePlacement();
-    // The window-layout file's entry: the placement (44 bytes).
-    void SaveLayout(CArchive& ar);
-    void LoadLayout(CArchive& ar);
+    // The window-layout file's entry: kind 1 and the placement (44 bytes).
+    // A placement applied from it is kept over the stored one.
+    void StoreLayout(LayoutEntry& entry) override;
+    void ApplyLayout(const LayoutEntry& entry) override;
     // A frame made only to take a drop: never shown, its placement not stored.
     void SetTransient() { m_bTransient = true; }
 
@@ -38,6 +39,7 @@ private:
     int rank() const;
     CKadroDoc* m_pDoc = nullptr;
     bool m_bTransient = false;
+    bool m_bPlaced = false; // placed from the layout file
 };
 
 // The list template: frames of CVokMDIC with one CVokView.

@@ -5,6 +5,7 @@
 // width (compose/ui/listcells.h), kept in a bounded cache. The vertical scroll
 // bar counts rows.
 #include "compose/listrules.h"
+#include "cards/vokdoc.h"
 #include "compose/ui/listcells.h"
 #include "platform/view.h"
 
@@ -14,7 +15,7 @@
 class CKadroDoc;
 class VWord;
 
-class CVokView : public QAbstractScrollArea, public CView {
+class CVokView : public QAbstractScrollArea, public CView, public CCardListView {
     Q_OBJECT
     DECLARE_DYNAMIC(CVokView)
 public:
@@ -73,6 +74,9 @@ public:
     // Posts that to the view; it runs when the event loop next turns, and
     // not at all when the view or the deck has gone by then.
     static void PostShowCardInList(CVokView* view, int index, CKadroDoc* deck);
+    // The deck's request (its compose window moved to a card): posted as above.
+    void ShowCardInList(int index, CVokDoc* deck) override { PostShowCardInList(this, index, deck); }
+    QObject* ListViewObject() override { return this; }
 
     // ---- clipboard and drag and drop (listdrag.cpp)
     // Puts the selected cards on the clipboard in the own format.

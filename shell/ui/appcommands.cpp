@@ -8,6 +8,7 @@
 #include "cards/sound.h"
 #include "cards/vokdoc.h"
 #include "cards/vwordlist.h"
+#include "compose/listids.h"
 #include "platform/exceptions.h"
 #include "platform/message.h"
 #include "platform/strings.h"
@@ -96,7 +97,8 @@ bool CKadroApp::OnCmdMsg(unsigned id, CCmdUI* ui)
                                          .On(ID_APP_LOAD_LAYOUT, &A::OnLoadLayout)
                                          .On(ID_APP_SAVE_LAYOUT, &A::OnSaveLayout)
                                          .On(ID_APP_ABOUT, &A::OnAppAbout)
-                                         .On(ID_WINDOW_CLOSE_ALL, &A::OnCloseAllChildren);
+                                         .On(ID_WINDOW_CLOSE_ALL, &A::OnCloseAllChildren)
+                                         .On(ID_LIST_FIND, &A::OnFind, &A::OnUpdateFind);
     return map.Dispatch(*this, id, ui);
 }
 

@@ -1,6 +1,8 @@
 #include "shell/ui/appwindows.h"
 
 #include "compose/ui/composeframe.h"
+#include "compose/ui/listframe.h"
+#include "compose/ui/listview.h"
 #include "review/ui/questframe.h"
 #include "review/ui/throughframe.h"
 #include "shell/ui/kadroapp.h"
@@ -18,4 +20,7 @@ void RegisterAppWindows(CKadroApp& app)
         app.SetWindowKind(TemplateReview, [] { return new CQuestMDIC; }, nullptr);
     if (!app.HasWindowKind(TemplateSlideshow))
         app.SetWindowKind(TemplateSlideshow, [] { return new CThroughMDI; }, nullptr);
+    if (!app.HasWindowKind(TemplateList))
+        app.SetWindowKind(TemplateList, [] { return new CVokMDIC; },
+                          [](QWidget* parent) -> CView* { return new CVokView(parent); });
 }

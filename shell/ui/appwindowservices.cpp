@@ -8,6 +8,7 @@
 #include "cards/ui/projectdialogs.h"
 #include "compose/ui/listdialogs.h"
 #include "compose/ui/listhost.h"
+#include "compose/ui/listview.h"
 #include "keyboard/ui/keychildwnd.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "keyboard/ui/keypropertiesdialog.h"
@@ -128,7 +129,18 @@ bool CAppWindowServices::ChooseFont(CHARFORMAT& format, bool effects)
 
 void CAppWindowServices::ShowList(CKadroDoc* doc)
 {
-    GetListHost().ShowListWindow(doc);
+    // The card to show: a compose window's current one, a review window's first.
+    int index = -1;
+    QMdiArea* area = CCommandBars::GetMdiArea();
+    if (QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr) {
+        if (auto* compose = qobject_cast<CKadroMDIC*>(active))
+            index = compose->CurrentIndex();
+        else if (qobject_cast<CQuestMDIC*>(active))
+            index = 0;
+    }
+    CVokView* view = GetListHost().ShowListWindow(doc);
+    if (view && index >= 0)
+        CVokView::PostShowCardInList(view, index, doc);
 }
 
 bool CAppWindowServices::AskSortAlpha(CKadroDoc*, int& side, bool& descending)

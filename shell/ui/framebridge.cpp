@@ -5,6 +5,7 @@
 #include "shell/appsettings.h"
 #include "shell/ui/appwindowservices.h"
 #include "shell/ui/framecomposehost.h"
+#include "shell/ui/framelisthost.h"
 #include "shell/ui/framereviewhost.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/splashdialog.h"
@@ -19,6 +20,8 @@ CMainFrameBridge::~CMainFrameBridge()
         SetReviewHost(nullptr);
     if (m_composeHost && &GetComposeHost() == m_composeHost.get())
         SetComposeHost(nullptr);
+    if (m_listHost)
+        SetListHost(nullptr);
     m_splash.reset();
     m_keyboard.reset();
     m_frame.reset();
@@ -32,6 +35,8 @@ bool CMainFrameBridge::Create()
     SetReviewHost(m_reviewHost.get());
     m_composeHost = std::make_unique<CFrameComposeHost>(m_frame.get());
     SetComposeHost(m_composeHost.get());
+    m_listHost = std::make_unique<CFrameListHost>(m_frame.get());
+    SetListHost(m_listHost.get());
     // The main keyboard, hidden until a pane attaches it.
     m_keyboard = std::make_unique<CKeyMiniFrameWnd>();
     if (CreateMainKeyboard(*m_keyboard, m_frame.get(), GetAppSettings()) && m_pServices)

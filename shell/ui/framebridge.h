@@ -10,6 +10,7 @@ class CAppWindowServices;
 class CKeyMiniFrameWnd;
 class CMainFrame;
 class CFrameComposeHost;
+class CFrameListHost;
 class CFrameReviewHost;
 class CSplashDialog;
 
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<CSplashDialog> m_splash;
     std::unique_ptr<CFrameReviewHost> m_reviewHost;
     std::unique_ptr<CFrameComposeHost> m_composeHost;
+    std::unique_ptr<CFrameListHost> m_listHost;
 };

@@ -23,6 +23,7 @@ class CKadroDoc;
 class CMainFrameLink;
 class CMDIChildWnd;
 class CSingleInstance;
+class CVokView;
 class QMdiArea;
 
 // The four document templates, all for decks.
@@ -98,6 +99,9 @@ public:
     // A new frame of the template for `doc` in the main frame's MDI area, shown.
     CMDIChildWnd* ShowInNewWindow(AppTemplate kind, CDocument* doc);
     CMultiDocTemplate* GetTemplate(AppTemplate kind) const { return m_templates[kind].get(); }
+    // The document's first list window activated, or a new one of the list
+    // template; its view, or null (no list template, or none could be made).
+    CVokView* ShowListWindow(CKadroDoc* doc);
     // Save As of a deck that keeps its boxes linked: a copy of the active
     // window's deck, in a compose window, saved under a name the user gives.
     void NewDeckFromActive(CKadroDoc* active);
@@ -149,6 +153,8 @@ private:
     void OnAppAbout();
     void OnUpdateFileNew(CCmdUI* ui);
     void OnCloseAllChildren();
+    void OnFind();
+    void OnUpdateFind(CCmdUI* ui);
 
     // Shows a document as OpenDocumentFile does: a box in a list window, a
     // deck as "OpenAsListView" says.

@@ -3,6 +3,8 @@
 #include "tests/compose/ui/list_fixture.h"
 
 #include "compose/ui/listfind.h"
+#include "keyboard/ui/keyedit.h"
+#include "keyboard/ui/keyminiframewnd.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -137,6 +139,55 @@ TEST_F(ListFind, CancelEndsWithTheCardExaminedLast)
     second.Cancel();
     EXPECT_EQ(SearchDocument(deck, 2, second, s), -1);
     EXPECT_EQ(second.Count(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListFindDialog, TextBoxIsAKeyComboWithTheSidesFont)
+{
+    CListFindDialog dialog;
+    CKeyComboBox* box = dialog.TextBox();
+    // A keyboard-aware edit with a keyboard of its own, hidden.
+    ASSERT_NE(box->GetKeyEdit(), nullptr);
+    EXPECT_EQ(box->lineEdit(), box->GetKeyEdit());
+    ASSERT_NE(box->GetKeyboardFrame(), nullptr);
+    EXPECT_FALSE(box->GetKeyboardFrame()->isVisible());
+    EXPECT_EQ(box->GetKeyEdit()->GetKeyboard(), nullptr); // attached with the side
+
+    QFont front(QStringLiteral("Sans"));
+    front.setPixelSize(10);
+    QFont back(QStringLiteral("Serif"));
+    back.setPixelSize(40);
+    dialog.SetFonts(front, back);
+    CListFindState state;
+    state.side = 0;
+    state.text = QStringLiteral("Haus");
+    dialog.Load(state);
+    dialog.show();
+    EXPECT_EQ(box->font().pixelSize(), 10);
+    EXPECT_NE(box->GetKeyEdit()->GetKeyboard(), nullptr);
+    const int height = dialog.height();
+    const QPoint at = dialog.pos();
+    const int width = dialog.width();
+    // The back's larger font: the box and the dialog grow, nothing else moves.
+    const int before = box->sizeHint().height();
+    dialog.Side()->button(1)->click();
+    EXPECT_EQ(box->font().pixelSize(), 40);
+    const int d = box->sizeHint().height() - before;
+    EXPECT_GT(d, 0);
+    EXPECT_GE(dialog.height(), height + d);
+    EXPECT_EQ(dialog.width(), width);
+    EXPECT_EQ(dialog.pos(), at);
+    // With no key set on its keyboard the box types as a plain edit.
+    box->GetKeyEdit()->clear();
+    QTest::keyClicks(box->GetKeyEdit(), QStringLiteral("Baum"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Baum"));
+    CListFindState out;
+    dialog.Store(out);
+    EXPECT_EQ(out.text, QStringLiteral("Baum"));
+    EXPECT_EQ(out.side, 1);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "compose/listids.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "shell/winlayoutfile.h"
+#include "tests/common/testing.h"
 
 #include <QImage>
 #include <QPainter>
@@ -240,6 +242,20 @@ TEST_F(ListTest, ShowCardInListSelectsTheCardOrItsBoxEntry)
     EXPECT_EQ(d->GetSelection(), (ListSelection{-1, -1}));
 }
 
+TEST_F(ListTest, DeckAsksItsListViewToShowACard)
+{
+    // What a compose window's move to a card does: the deck's first list view
+    // shows it once the current command is over.
+    CVokView* d = Open(deck);
+    deck->ShowCardInList(4);
+    EXPECT_EQ(d->GetSelection(), (ListSelection{-1, -1}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->GetSelection(), (ListSelection{4, 4}));
+    deck->ShowCardInList(-1); // none: nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->GetSelection(), (ListSelection{4, 4}));
+}
+
 TEST_F(ListTest, StatisticsTabsAndCommandsState)
 {
     CVokView* d = Open(deck);
@@ -368,18 +384,40 @@ TEST_F(ListTest, LayoutEntryIsThePlacement)
     CVokView* d = Open(deck);
     auto* frame = static_cast<CVokMDIC*>(ChildFrameOf(d));
     frame->setGeometry(40, 50, 400, 300);
+    LayoutFile layout;
+    layout.entries.emplace_back();
+    layout.entries[0].path = QStringLiteral("/x/a.vok");
+    frame->StoreLayout(layout.entries[0]);
+    EXPECT_EQ(layout.entries[0].kind, LayoutList);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        frame->SaveLayout(ar);
+        WriteLayout(ar, layout);
         ar.Close();
     }
-    EXPECT_EQ(file.GetLength(), 44u);
+    // main 44 | flag 4 | mark 4 | path | type 4 | kind 4 | placement 44 | end 4
+    const quint64 path = kxtest::Bytes().str(QStringLiteral("/x/a.vok")).data().size();
+    EXPECT_EQ(file.GetLength(), 44u + 4 + 4 + path + 4 + 4 + 44 + 4);
     frame->setGeometry(0, 0, 200, 200);
     file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
-    frame->LoadLayout(ar);
+    frame->ApplyLayout(ReadLayout(ar).entries.at(0));
     EXPECT_EQ(frame->geometry(), QRect(40, 50, 400, 300));
+}
+
+TEST_F(ListTest, LayoutPlacementOutlastsTheStoredOne)
+{
+    // A frame placed from the layout file before its posted restore keeps the
+    // layout's placement, not the default one of its rank (which fits).
+    Open(deck);
+    CMDIChildWnd* fresh = listTemplate->CreateNewFrame(deck, area);
+    ASSERT_NE(fresh, nullptr);
+    listTemplate->InitialUpdateFrame(fresh, deck, true);
+    LayoutEntry entry;
+    entry.placement.rcNormalPosition = {30, 20, 330, 220};
+    static_cast<CVokMDIC*>(fresh)->ApplyLayout(entry);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fresh->geometry(), QRect(30, 20, 300, 200));
 }
 
 } // namespace
