@@ -2,6 +2,7 @@
 
 #include "cards/clippacket.h"
 #include "cards/versionarchive.h"
+#include "port/portfilter.h"
 #include "platform/exceptions.h"
 #include "platform/file.h"
 
@@ -19,15 +20,32 @@ CListMimeData::~CListMimeData()
 
 QStringList CListMimeData::formats() const
 {
-    // Plain text joins when the text export of cards is wired in.
-    return {Format()};
+    return {Format(), QStringLiteral("text/plain")};
 }
 
-bool CListMimeData::hasFormat(const QString& mimeType) const { return mimeType == Format(); }
+bool CListMimeData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == Format() || mimeType == QLatin1String("text/plain");
+}
+
+QString CListMimeData::PacketText(const CVWordClipPacket& packet)
+{
+    // The cards as the text export writes them: a deck's copies, or the cards
+    // a box's links point to.
+    CPortFilter filter;
+    filter.LoadSettings();
+    QString text;
+    filter.WriteText(text, packet.m_cards.IsEmpty() ? packet.m_links : packet.m_cards);
+    return text;
+}
 
 QVariant CListMimeData::retrieveData(const QString& mimeType, QMetaType type) const
 {
-    if (mimeType != Format() || !m_pPacket)
+    if (!m_pPacket)
+        return QVariant();
+    if (mimeType == QLatin1String("text/plain"))
+        return PacketText(*m_pPacket);
+    if (mimeType != Format())
         return QVariant();
     if (!m_bRendered) {
         m_bytes = WritePacket(*m_pPacket);

@@ -25,6 +25,8 @@ public:
     // How many times the own format was rendered.
     int Renderings() const { return m_nRenderings; }
 
+    // The packet's cards as text (what other programs paste).
+    static QString PacketText(const CVWordClipPacket& packet);
     // The packet's bytes in the own format.
     static QByteArray WritePacket(CVWordClipPacket& packet);
     // A new packet read from the bytes of the own format (the caller owns it),

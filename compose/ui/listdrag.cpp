@@ -11,6 +11,7 @@
 #include "cards/vokdoc.h"
 #include "cards/vwordlist.h"
 #include "compose/listmime.h"
+#include "port/portfilter.h"
 #include "compose/ui/listframe.h"
 #include "compose/ui/listhost.h"
 #include "platform/exceptions.h"
@@ -130,8 +131,27 @@ void CVokView::PasteFromClipboard()
         SetSelection(GetSelection());
         return;
     }
-    // A box never takes text, whatever the clipboard holds. A deck takes text
-    // through the text import of cards, once that is wired in.
+    // A box never takes text, whatever the clipboard holds. A deck makes cards
+    // of it as the text import does.
+    if (doc->IsDeck() && data && data->hasText()) {
+        const int before = int(doc->GetCardList()->GetCount());
+        CPortFilter filter;
+        filter.LoadSettings();
+        filter.m_pDoc = doc;
+        try {
+            filter.ParseText(first, data->text());
+        } catch (const CException&) {
+            // A full deck (reported there): the cards made so far stay.
+        }
+        const int added = int(doc->GetCardList()->GetCount()) - before;
+        doc->UpdateAllViews(nullptr, 2);
+        if (added > 0) {
+            m_nSelFirst = first;
+            m_nSelSecond = first + added - 1;
+            SetSelection(GetSelection());
+        }
+        return;
+    }
     if (!doc->IsDeck())
         AfxMessageBoxText(QStringLiteral("The clipboard contains text, no entire cards.\nYou cannot paste text into a "
                                          "project, since project boxes contain only links to cards actually contained "

@@ -123,6 +123,28 @@ TEST_F(ListDrops, DamagedOrForeignClipboardPastesNothing)
     }
 }
 
+TEST_F(ListDrops, CardsTravelAsTextToOtherProgramsAndBack)
+{
+    CVokView* a = Open(deck);
+    a->SetSelection({1, 2});
+    a->OnCmdMsg(ID_EDIT_COPY, nullptr);
+    ASSERT_TRUE(Clip());
+    // Other programs see the cards as the text export writes them.
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("a1=")));
+    EXPECT_TRUE(text.contains(QStringLiteral("a2=")));
+    // Text from another program becomes cards of a deck, selected.
+    auto* md = new QMimeData;
+    md->setText(QStringLiteral("Haus=house|Baum=tree|"));
+    QGuiApplication::clipboard()->setMimeData(md);
+    CVokView* b = Open(other);
+    b->SetSelection({1, 1});
+    b->OnCmdMsg(ID_EDIT_PASTE, nullptr);
+    EXPECT_EQ(Fronts(other), (QStringList{"b0", "Haus", "Baum", "b1", "b2"}));
+    EXPECT_EQ(other->GetCard(1)->GetText(1), QStringLiteral("house"));
+    EXPECT_EQ(b->GetSelection(), (ListSelection{1, 2}));
+}
+
 TEST_F(ListDrops, CutTakesTheCardsAfterTheWarning)
 {
     CVokView* a = Open(deck);
