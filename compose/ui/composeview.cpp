@@ -164,7 +164,7 @@ bool CKadroView::OnCmdMsg(unsigned id, CCmdUI* ui)
             .On(ID_DECK_PROPERTIES, &CKadroView::OnDeckProperties);
     if (id == ID_COMPOSE_PRINT || id == ID_COMPOSE_PRINT_PREVIEW) {
         if (!ui)
-            forwardPrint(id);
+            ForwardPrint(ID_COMPOSE_LIST, id);
         else
             ui->Enable(true);
         return true;
@@ -175,19 +175,6 @@ bool CKadroView::OnCmdMsg(unsigned id, CCmdUI* ui)
         return true;
     }
     return map.Dispatch(*this, id, ui) || CMREBarView::OnCmdMsg(id, ui);
-}
-
-void CKadroView::forwardPrint(unsigned id)
-{
-    // The deck's list window prints: it is opened first, then told to print.
-    CCmdTarget* main = CCommandRouter::Instance().GetMainFrame();
-    if (!main)
-        return;
-    main->OnCmdMsg(ID_COMPOSE_LIST, nullptr);
-    QTimer::singleShot(0, [id] {
-        if (CCmdTarget* m = CCommandRouter::Instance().GetMainFrame())
-            CCommandRouter::Guard([&] { m->OnCmdMsg(id, nullptr); });
-    });
 }
 
 void CKadroView::send(unsigned id)

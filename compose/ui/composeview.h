@@ -51,7 +51,6 @@ protected:
 
 private:
     void send(unsigned id);
-    void forwardPrint(unsigned id);
     void applyEdit(const PaneEdit& edit);
     void onUpdateAddToProject(CCmdUI* ui);
 

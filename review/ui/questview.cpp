@@ -92,7 +92,7 @@ bool CQuestView::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
     if (id == ID_FILE_PRINT || id == ID_FILE_PRINT_PREVIEW) {
         if (!ui)
-            forwardPrint(id);
+            ForwardPrint(ID_QUEST_LIST, id);
         else
             ui->Enable(true);
         return true;
@@ -103,19 +103,6 @@ bool CQuestView::OnCmdMsg(unsigned id, CCmdUI* ui)
         return true;
     }
     return CMREBarView::OnCmdMsg(id, ui);
-}
-
-void CQuestView::forwardPrint(unsigned id)
-{
-    // The document's list window prints: it is opened first, then told to print.
-    CCmdTarget* main = CCommandRouter::Instance().GetMainFrame();
-    if (!main)
-        return;
-    main->OnCmdMsg(ID_QUEST_LIST, nullptr);
-    QTimer::singleShot(0, [id] {
-        if (CCmdTarget* m = CCommandRouter::Instance().GetMainFrame())
-            CCommandRouter::Guard([&] { m->OnCmdMsg(id, nullptr); });
-    });
 }
 
 void CQuestView::send(unsigned id)

@@ -39,7 +39,6 @@ protected:
 
 private:
     void send(unsigned id);
-    void forwardPrint(unsigned id);
     void showContextMenu(const QPoint& globalPos);
 
     CQuestMDIC* m_pOwner = nullptr;

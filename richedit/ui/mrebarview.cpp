@@ -4,9 +4,12 @@
 #include "richedit/ui/formatnotify.h"
 #include "richedit/richeditids.h"
 
+#include "platform/commands.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 IMPLEMENT_DYNAMIC(CMREBarView, CMultiRichEditView)
 
@@ -72,4 +75,16 @@ void CMREBarView::keyPressEvent(QKeyEvent* e)
         return;
     }
     CMultiRichEditView::keyPressEvent(e);
+}
+
+void CMREBarView::ForwardPrint(unsigned listCommand, unsigned printCommand)
+{
+    CCmdTarget* main = CCommandRouter::Instance().GetMainFrame();
+    if (!main)
+        return;
+    main->OnCmdMsg(listCommand, nullptr);
+    QTimer::singleShot(0, [printCommand] {
+        if (CCmdTarget* m = CCommandRouter::Instance().GetMainFrame())
+            CCommandRouter::Guard([&] { m->OnCmdMsg(printCommand, nullptr); });
+    });
 }

@@ -25,5 +25,9 @@ public:
     void OnUpdateOvr(CCmdUI* ui) { ui->Enable(!m_bInsertMode); }
 
 protected:
+    // Print and Print preview of a pane go to the document's list window: the
+    // list command is sent to the main frame first, the print command after it,
+    // once the list window is there.
+    static void ForwardPrint(unsigned listCommand, unsigned printCommand);
     void keyPressEvent(QKeyEvent* e) override;
 };
