@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
 IMPLEMENT_DYNAMIC(CKadroView, CMREBarView)
 

@@ -18,7 +18,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTimer>
 
 IMPLEMENT_DYNAMIC(CQuestView, CMREBarView)
 
