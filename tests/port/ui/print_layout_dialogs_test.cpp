@@ -323,4 +323,29 @@ TEST(PrintLayoutDialogs, UnitDialogReturnsTheChoice)
     EXPECT_EQ(cancelled.m_nUnit, 1);
 }
 
+// With KADRIX_PRINT_SCREENSHOTS set to a folder, the three dialogs are saved
+// there as print-format.png, margins.png and unit.png.
+TEST_F(PrintFormat, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("KADRIX_PRINT_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KADRIX_PRINT_SCREENSHOTS is not set";
+    Open();
+    QTest::qWait(200);
+    ASSERT_TRUE(dialog.grab().save(folder + "/print-format.png"));
+    CMarginsDialog margins;
+    const QStringList texts = MarginTexts(RECT{720, 720, 720, 720}, RECT{283, 283, 283, 283}, 0);
+    for (int n = 0; n < 8; ++n)
+        margins.m_strMargin[n] = texts[n];
+    margins.m_strUnit = "cm";
+    margins.show();
+    QTest::qWait(200);
+    ASSERT_TRUE(margins.grab().save(folder + "/margins.png"));
+    CUnitDialog unit;
+    unit.m_nUnit = 0;
+    unit.show();
+    QTest::qWait(200);
+    ASSERT_TRUE(unit.grab().save(folder + "/unit.png"));
+}
+
 } // namespace
