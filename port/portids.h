@@ -6,6 +6,14 @@ enum : unsigned {
     IDS_EXPORT_WRITE_FAILED = 35272, // "Error: %s  could not be opened for writing. ..."
     IDS_PORT_FILE_FILTER = 35316,    // the Import and Export dialogs' filter
     IDS_PARSE_UINT = 61719,          // an unsigned number field holds other text
+    IDS_MAX_CARD_WIDTH = 35362,      // "The maximum card width that can be printed ..."
+    IDS_MAX_CARD_HEIGHT = 35363,     // "The maximum card height that can be printed ..."
+};
+
+enum : unsigned {
+    IDD_PRINT_FORMAT = 280,
+    IDD_MARGINS = 281,
+    IDD_UNIT = 282,
 };
 
 enum : unsigned {
