@@ -6,6 +6,7 @@
 // bar counts rows.
 #include "compose/listrules.h"
 #include "cards/vokdoc.h"
+#include "compose/printrules.h"
 #include "compose/ui/listcells.h"
 #include "platform/view.h"
 
@@ -91,6 +92,14 @@ public:
     bool IsAutoScrolling() const { return m_nDragTimer != 0; }
     // One step of the drag auto-scroll (its timer's tick).
     void AutoScrollStep();
+
+    // ---- printing (listprint.cpp)
+    // The pages the document takes on paper of `pageCX` by `pageCY` twips.
+    int PageCount(const CPrintLayout& layout, int pageCX, int pageCY) const;
+    // Draws page `page` (from 0) on the painter's device, whose origin is the
+    // paper's corner; the page is `pageCX` by `pageCY` twips. The painter is
+    // scaled here from twips to the device's resolution.
+    void PrintPage(QPainter& painter, const CPrintLayout& layout, int pageCX, int pageCY, int page);
 
     // Draws the rows that meet `clip` (viewport pixels).
     void PaintRows(QPainter& painter, const QRect& clip);

@@ -1,0 +1,207 @@
+// Printing a list window onto an image and a PDF file: page counts, ink only
+// inside the cards' cells, frames by the frame style, mirrored backs, blank
+// empty cells and table mode.
+#include "tests/compose/ui/list_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace listfix;
+
+constexpr int kDpi = 96;
+constexpr int kPageCX = 11520; // 8 x 6 inches
+constexpr int kPageCY = 8640;
+
+CPrintLayout Layout(int mode, int frame)
+{
+    CPrintLayout l;
+    l.nMode = mode;
+    l.nFrame = frame;
+    l.nCardCX = 2880; // 2 x 1 inches: three across, five down
+    l.nCardCY = 1440;
+    l.rcPageMargin = RECT{720, 720, 720, 720};
+    l.rcCardMargin = RECT{150, 150, 150, 150};
+    return l;
+}
+
+QImage Render(CVokView* v, const CPrintLayout& l, int page)
+{
+    QImage img(kPageCX * kDpi / 1440, kPageCY * kDpi / 1440, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    img.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    v->PrintPage(p, l, kPageCX, kPageCY, page);
+    return img;
+}
+
+// The pixel rectangle of a twips rectangle, shrunk by `inset` pixels.
+QRect Pixels(const RECT& r, int inset = 0)
+{
+    const auto px = [](int t) { return t * kDpi / 1440; };
+    return QRect(QPoint(px(r.left) + inset, px(r.top) + inset), QPoint(px(r.right) - 1 - inset, px(r.bottom) - 1 - inset));
+}
+
+int Ink(const QImage& img, const QRect& r)
+{
+    int n = 0;
+    for (int y = qMax(r.top(), 0); y <= r.bottom() && y < img.height(); ++y)
+        for (int x = qMax(r.left(), 0); x <= r.right() && x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 200;
+    return n;
+}
+
+RECT CellOf(const CPrintLayout& l, int r, int c)
+{
+    const RECT area = PrintableArea(kPageCX, kPageCY, l.rcPageMargin);
+    return PrintCellRect(area, PrintGridOf(l.nMode, area, l.nCardCX, l.nCardCY), r, c, l.nCardCX, l.nCardCY);
+}
+
+class ListPrintTest : public ListTest {};
+
+TEST_F(ListPrintTest, PageCountsFollowTheRules)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    for (int mode : {kPrintTable, kPrintFronts, kPrintBacks, kPrintDuplex}) {
+        const CPrintLayout l = Layout(mode, kFrameSolid);
+        EXPECT_EQ(v->PageCount(l, kPageCX, kPageCY),
+                  PrintPageCount(5, mode, PrintableArea(kPageCX, kPageCY, l.rcPageMargin), l.nCardCX, l.nCardCY))
+            << mode;
+    }
+    EXPECT_EQ(v->PageCount(Layout(kPrintDuplex, kFrameSolid), kPageCX, kPageCY), 2);
+    CPrintLayout tall = Layout(kPrintFronts, kFrameSolid);
+    tall.nCardCY = 1440 * 4; // one row a page
+    EXPECT_EQ(v->PageCount(tall, kPageCX, kPageCY), 2);
+}
+
+TEST_F(ListPrintTest, FrontsDrawInkOnlyInsideFilledCells)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    for (int frame : {kFrameSolid, kFrameDotted, kFrameNone}) {
+        const CPrintLayout l = Layout(kPrintFronts, frame);
+        const QImage img = Render(v, l, 0);
+        int inside = 0;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const int card = r * 3 + c;
+                const RECT cell = CellOf(l, r, c);
+                const int text = Ink(img, Pixels(PrintTextRect(cell, l.rcCardMargin)));
+                if (card < 5) {
+                    EXPECT_GT(text, 0) << frame << " card " << card;
+                } else {
+                    EXPECT_EQ(Ink(img, Pixels(cell)), 0) << frame << " empty cell " << card;
+                }
+                inside += Ink(img, Pixels(cell));
+            }
+        // Frames lie on the cells' edges: with no frame every bit of ink is
+        // text inside the card margins.
+        const int frameInk = inside - [&] {
+            int t = 0;
+            for (int card = 0; card < 5; ++card)
+                t += Ink(img, Pixels(PrintTextRect(CellOf(l, card / 3, card % 3), l.rcCardMargin)));
+            return t;
+        }();
+        EXPECT_EQ(Ink(img, img.rect()), inside) << frame << ": ink outside the cells";
+        if (frame == kFrameNone) {
+            EXPECT_EQ(frameInk, 0);
+        } else {
+            EXPECT_GT(frameInk, 0) << frame;
+        }
+        // A solid frame is a whole line, a dotted one about half of it.
+        const QRect top = Pixels(CellOf(l, 0, 0));
+        const int edge = Ink(img, QRect(top.left() + 2, top.top(), top.width() - 4, 1));
+        if (frame == kFrameSolid) {
+            EXPECT_EQ(edge, top.width() - 4);
+        }
+        if (frame == kFrameDotted) {
+            EXPECT_GT(edge, 0);
+            EXPECT_LT(edge, top.width() - 4);
+        }
+    }
+}
+
+TEST_F(ListPrintTest, DuplexBacksAreMirroredAndEmptyCellsBlank)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    const CPrintLayout l = Layout(kPrintDuplex, kFrameSolid);
+    const QImage backs = Render(v, l, 0);
+    const QImage fronts = Render(v, l, 1);
+    // Five cards, three across: fronts fill row 1's left two cells, backs its right two.
+    EXPECT_GT(Ink(fronts, Pixels(CellOf(l, 1, 0))), 0);
+    EXPECT_GT(Ink(fronts, Pixels(CellOf(l, 1, 1))), 0);
+    EXPECT_EQ(Ink(fronts, Pixels(CellOf(l, 1, 2))), 0);
+    EXPECT_EQ(Ink(backs, Pixels(CellOf(l, 1, 0))), 0);
+    EXPECT_GT(Ink(backs, Pixels(CellOf(l, 1, 1))), 0);
+    EXPECT_GT(Ink(backs, Pixels(CellOf(l, 1, 2))), 0);
+    EXPECT_EQ(Ink(backs, Pixels(CellOf(l, 2, 0))) + Ink(backs, Pixels(CellOf(l, 2, 2))), 0);
+    // The back of card 0 ("a0 (back)") is longer than its front: it sits at the right.
+    const auto width = [&](const QImage& img, int r, int c) {
+        const QRect t = Pixels(PrintTextRect(CellOf(l, r, c), l.rcCardMargin));
+        int right = -1;
+        for (int y = t.top(); y <= t.bottom(); ++y)
+            for (int x = t.left(); x <= t.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 200)
+                    right = qMax(right, x - t.left());
+        return right;
+    };
+    EXPECT_GT(width(backs, 0, 2), width(fronts, 0, 0));
+    EXPECT_EQ(width(backs, 0, 2), width(backs, 0, 1)); // "a1 (back)" is as wide
+}
+
+TEST_F(ListPrintTest, TableModePutsFrontAndBackSideBySide)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    const CPrintLayout l = Layout(kPrintTable, kFrameNone);
+    const QImage img = Render(v, l, 0);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GT(Ink(img, Pixels(PrintTextRect(CellOf(l, r, c), l.rcCardMargin))), 0) << r << c;
+    int inCells = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c)
+            inCells += Ink(img, Pixels(CellOf(l, r, c)));
+    EXPECT_EQ(Ink(img, img.rect()), inCells);
+}
+
+TEST_F(ListPrintTest, PrintsEveryPageToPdf)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    const CPrintLayout l = Layout(kPrintDuplex, kFrameDotted);
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(300);
+        pdf.setPageSize(QPageSize(QSizeF(8, 6), QPageSize::Inch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&pdf);
+        const int pages = v->PageCount(l, kPageCX, kPageCY);
+        for (int i = 0; i < pages; ++i) {
+            if (i)
+                pdf.newPage();
+            v->PrintPage(p, l, kPageCX, kPageCY, i);
+        }
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    // Page objects, not the page tree ("/Type /Pages").
+    const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    int pages = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(data)); it.hasNext(); it.next())
+        ++pages;
+    EXPECT_EQ(pages, 2);
+}
+
+} // namespace
