@@ -1,4 +1,5 @@
 #include "compose/ui/listcells.h"
+#include <cmath>
 
 #include "cards/vword.h"
 #include "platform/charformatbridge.h"
@@ -120,4 +121,10 @@ const QImage& CListCells::SoundIcon()
         return img;
     }();
     return icon;
+}
+
+int CListCells::SideHeight(VWord* card, const ListCellStyle& style, int side, int width)
+{
+    QTextDocument* doc = card && width > 0 ? layout(card, style, side, width, false) : nullptr;
+    return doc ? int(std::ceil(doc->size().height())) : 0;
 }

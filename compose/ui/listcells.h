@@ -40,6 +40,9 @@ public:
     void DrawCell(QPainter& painter, const QRect& rect, VWord* card, const ListCellStyle& style, int side,
                   bool printing, bool selected);
 
+    // The height in pixels of one side of `card` laid out `width` pixels wide.
+    int SideHeight(VWord* card, const ListCellStyle& style, int side, int width);
+
     void Clear();
     int CachedCount() const { return int(m_cache.size()); }
     // Side layouts made since the cache was made (reads of a card's text).

@@ -3,8 +3,13 @@
 #include "compose/ui/listview.h"
 #include "cards/kadrodoc.h"
 #include "cards/vwordlist.h"
+#include "compose/listids.h"
+#include "port/ui/printlayoutdialogs.h"
+#include "shell/appsettings.h"
+#include "shell/fonts.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QPaintDevice>
 #include <QPen>
 
@@ -65,4 +70,111 @@ void CVokView::PrintPage(QPainter& painter, const CPrintLayout& layout, int page
         }
     }
     painter.restore();
+}
+
+CPrintLayout CVokView::PrintLayout() const
+{
+    CPrintLayout l;
+    l.nMode = m_printFormat.nMode;
+    l.nFrame = m_printFormat.nFrame;
+    l.nCardCX = m_printFormat.nCardCX;
+    l.nCardCY = m_printFormat.nCardCY;
+    l.nUnit = m_printFormat.nUnit;
+    l.rcPageMargin = m_rcPageMargin;
+    l.rcCardMargin = m_rcCardMargin;
+    return NormalizePrintLayout(l);
+}
+
+void CVokView::SetPrintLayout(const CPrintLayout& layout)
+{
+    const CPrintLayout l = NormalizePrintLayout(layout);
+    m_printFormat.nMode = l.nMode;
+    m_printFormat.nFrame = l.nFrame;
+    m_printFormat.nCardCX = l.nCardCX;
+    m_printFormat.nCardCY = l.nCardCY;
+    m_printFormat.nUnit = l.nUnit;
+    m_rcPageMargin = l.rcPageMargin;
+    m_rcCardMargin = l.rcCardMargin;
+    m_printFormat.rcArea = PrintableArea(m_nPaperCX, m_nPaperCY, m_rcPageMargin);
+}
+
+void CVokView::SetPaper(int pageCX, int pageCY, int dpi)
+{
+    m_nPaperCX = qMax(pageCX, 1);
+    m_nPaperCY = qMax(pageCY, 1);
+    m_nPaperDpi = qMax(dpi, 1);
+    m_printFormat.rcArea = PrintableArea(m_nPaperCX, m_nPaperCY, m_rcPageMargin);
+}
+
+CPrintFormat& CVokView::PrintFormat()
+{
+    m_printFormat.rcArea = PrintableArea(m_nPaperCX, m_nPaperCY, m_rcPageMargin);
+    return m_printFormat;
+}
+
+void CVokView::MeasureMaxCardHeight()
+{
+    CKadroDoc* doc = GetKadroDoc();
+    const CPrintLayout l = PrintLayout();
+    // Laid out as DrawCell prints: at the printer's pixels across the width
+    // inside the card margins.
+    const int widthPx = qMax(1, int(qint64(MeasureWidth(l.nCardCX, l.rcCardMargin)) * m_nPaperDpi / 1440));
+    int tallest = 0;
+    if (doc) {
+        const ListCellStyle styles[2] = {styleOf(0), styleOf(1)};
+        CVWordList* list = doc->GetCardList();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            VWord* card = doc->GetCard(i);
+            for (int side = 0; side < 2; ++side)
+                tallest = qMax(tallest, m_cells.SideHeight(card, styles[side], side, widthPx));
+        }
+    }
+    const qint64 twips = qint64(tallest) * 1440 / m_nPaperDpi + qint64(l.rcCardMargin.top) + l.rcCardMargin.bottom;
+    const int maxHeight = MaxCardHeight(PrintFormat().rcArea);
+    m_printFormat.nCardCY = int(std::clamp<qint64>(twips, kMinCardSize, std::max(maxHeight, kMinCardSize)));
+}
+
+void CVokView::onPrintFormat()
+{
+    CPrintFormatDialog dialog(this);
+    const CPrintFormat before = m_printFormat;
+    dialog.SetLayout(this, viewport());
+    if (dialog.exec() != QDialog::Accepted) {
+        m_printFormat = before;
+        return;
+    }
+    SetPrintLayout(PrintLayout());
+    StorePrintLayout(PrintLayout(), GetAppSettings());
+    viewport()->update();
+}
+
+void CVokView::onPrintMargins()
+{
+    const CPrintLayout l = PrintLayout();
+    CMarginsDialog dialog(this);
+    const QStringList texts = MarginTexts(l.rcPageMargin, l.rcCardMargin, l.nUnit);
+    for (int n = 0; n < 8 && n < texts.size(); ++n)
+        dialog.m_strMargin[n] = texts[n];
+    dialog.m_strUnit = GetUnitName(l.nUnit);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList back;
+    for (const QString& t : dialog.m_strMargin)
+        back << t;
+    CPrintLayout changed = l;
+    ReadMarginTexts(back, l.nUnit, changed.rcPageMargin, changed.rcCardMargin);
+    SetPrintLayout(changed);
+    StorePrintLayout(PrintLayout(), GetAppSettings());
+}
+
+void CVokView::onPrintUnit()
+{
+    CPrintLayout l = PrintLayout();
+    CUnitDialog dialog(this);
+    dialog.m_nUnit = l.nUnit;
+    if (dialog.exec() != QDialog::Accepted || dialog.m_nUnit < 0)
+        return;
+    l.nUnit = dialog.m_nUnit;
+    SetPrintLayout(l);
+    StorePrintLayout(PrintLayout(), GetAppSettings());
 }

@@ -132,6 +132,7 @@ void CVokView::OnInitialUpdate()
     const CAppSettings& s = GetAppSettings();
     SetCellHeight(s.m_nCellHeight != 0 ? s.m_nCellHeight : DefaultCellHeight(1));
     m_nHiddenSide = CheckedHiddenSide(s.m_nFadeout);
+    SetPrintLayout(PrintLayoutFromSettings(s));
     setScrollRange();
     m_nSelFirst = m_nSelSecond = -1;
     UpdateTitle();
@@ -605,7 +606,10 @@ bool CVokView::OnCmdMsg(unsigned id, CCmdUI* ui)
             .On(ID_LIST_AUTO_SCROLL, &CVokView::onAutoScroll, &CVokView::onUpdateAutoScroll)
             .On(ID_COMPOSE_IN_DECK, &CVokView::onCompose)
             .On(ID_LIST_ADD_TO_PROJECT, &CVokView::onAddToProject, &CVokView::onUpdateAddToProject)
-            .On(ID_LIST_ANOTHER, &CVokView::onAnotherList);
+            .On(ID_LIST_ANOTHER, &CVokView::onAnotherList)
+            .On(ID_PRINT_FORMAT, &CVokView::onPrintFormat)
+            .On(ID_PRINT_MARGINS, &CVokView::onPrintMargins)
+            .On(ID_PRINT_UNIT, &CVokView::onPrintUnit);
     return map.Dispatch(*this, id, ui) || CView::OnCmdMsg(id, ui);
 }
 

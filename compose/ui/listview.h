@@ -9,6 +9,7 @@
 #include "compose/printrules.h"
 #include "compose/ui/listcells.h"
 #include "platform/view.h"
+#include "port/printnumbers.h"
 
 #include <QAbstractScrollArea>
 #include <optional>
@@ -16,7 +17,7 @@
 class CKadroDoc;
 class VWord;
 
-class CVokView : public QAbstractScrollArea, public CView, public CCardListView {
+class CVokView : public QAbstractScrollArea, public CView, public CCardListView, public CPrintLayoutView {
     Q_OBJECT
     DECLARE_DYNAMIC(CVokView)
 public:
@@ -101,6 +102,15 @@ public:
     // scaled here from twips to the device's resolution.
     void PrintPage(QPainter& painter, const CPrintLayout& layout, int pageCX, int pageCY, int page);
 
+    // The view's print layout (read from the settings when the view is made)
+    // and the paper it is laid out on: twips, and the printer's resolution.
+    CPrintLayout PrintLayout() const;
+    void SetPrintLayout(const CPrintLayout& layout);
+    void SetPaper(int pageCX, int pageCY, int dpi);
+    QSize PaperSize() const { return {m_nPaperCX, m_nPaperCY}; }
+    CPrintFormat& PrintFormat() override;
+    void MeasureMaxCardHeight() override;
+
     // Draws the rows that meet `clip` (viewport pixels).
     void PaintRows(QPainter& painter, const QRect& clip);
 
@@ -149,6 +159,9 @@ private:
     void onAddToProject();
     void onUpdateAddToProject(CCmdUI* ui);
     void onAnotherList();
+    void onPrintFormat();
+    void onPrintMargins();
+    void onPrintUnit();
 
     int m_nCardCount = 0;
     int m_nCellHeight = 190;
@@ -163,4 +176,10 @@ private:
     QPoint m_ptDrag;          // last mouse position outside a drop target (screen)
     bool m_bDragCursor = false; // the drag's cursor is shown over the saved one
     CListCells m_cells;
+    CPrintFormat m_printFormat; // mode, frame, card size and unit of the layout
+    RECT m_rcPageMargin;
+    RECT m_rcCardMargin;
+    int m_nPaperCX = 11906; // A4
+    int m_nPaperCY = 16838;
+    int m_nPaperDpi = 300;
 };

@@ -3,7 +3,14 @@
 // empty cells and table mode.
 #include "tests/compose/ui/list_fixture.h"
 
+#include "compose/listids.h"
+#include "port/ui/printlayoutdialogs.h"
+
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -63,7 +70,34 @@ RECT CellOf(const CPrintLayout& l, int r, int c)
     return PrintCellRect(area, PrintGridOf(l.nMode, area, l.nCardCX, l.nCardCY), r, c, l.nCardCX, l.nCardCY);
 }
 
-class ListPrintTest : public ListTest {};
+class ListPrintTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        saved = PrintLayoutFromSettings(GetAppSettings());
+    }
+    void TearDown() override
+    {
+        StorePrintLayout(saved, GetAppSettings());
+        ListTest::TearDown();
+    }
+    // Runs `answer` on the modal dialog that the command opens.
+    template <class Dialog, class F>
+    static void RunCommand(CVokView* v, unsigned id, F answer)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            seen = true;
+            answer(*d);
+        });
+        EXPECT_TRUE(v->OnCmdMsg(id, nullptr));
+        EXPECT_TRUE(seen);
+    }
+    CPrintLayout saved;
+};
 
 TEST_F(ListPrintTest, PageCountsFollowTheRules)
 {
@@ -202,6 +236,65 @@ TEST_F(ListPrintTest, PrintsEveryPageToPdf)
     for (auto it = page.globalMatch(QString::fromLatin1(data)); it.hasNext(); it.next())
         ++pages;
     EXPECT_EQ(pages, 2);
+}
+
+TEST_F(ListPrintTest, UnitMarginsAndFormatCommandsEditTheLayout)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    v->SetPrintLayout(Layout(kPrintTable, kFrameSolid));
+    RunCommand<CUnitDialog>(v, ID_PRINT_UNIT, [](CUnitDialog& d) {
+        d.UnitButton(1)->click();
+        d.accept();
+    });
+    EXPECT_EQ(v->PrintLayout().nUnit, 1);
+    EXPECT_EQ(PrintLayoutFromSettings(GetAppSettings()).nUnit, 1);
+
+    RunCommand<CMarginsDialog>(v, ID_PRINT_MARGINS, [](CMarginsDialog& d) {
+        EXPECT_EQ(d.Edit(0)->text(), "0.50"); // half an inch
+        d.Edit(0)->setText("1");              // page left
+        d.Edit(7)->setText("0.25");           // card lower
+        d.accept();
+    });
+    EXPECT_EQ(v->PrintLayout().rcPageMargin.left, 1440);
+    EXPECT_EQ(v->PrintLayout().rcPageMargin.right, 720);
+    EXPECT_EQ(v->PrintLayout().rcCardMargin.bottom, 360);
+
+    RunCommand<CMarginsDialog>(v, ID_PRINT_MARGINS, [](CMarginsDialog& d) {
+        d.Edit(0)->setText("2");
+        d.reject();
+    });
+    EXPECT_EQ(v->PrintLayout().rcPageMargin.left, 1440);
+
+    RunCommand<CPrintFormatDialog>(v, ID_PRINT_FORMAT, [](CPrintFormatDialog& d) {
+        d.ModeButton(kPrintDuplex)->click();
+        d.FrameButton(kFrameDotted)->click();
+        d.accept();
+    });
+    EXPECT_EQ(v->PrintLayout().nMode, kPrintDuplex);
+    EXPECT_EQ(v->PrintLayout().nFrame, kFrameDotted);
+    EXPECT_EQ(PrintLayoutFromSettings(GetAppSettings()).nMode, kPrintDuplex);
+}
+
+TEST_F(ListPrintTest, MeasuredHeightHoldsTheTallestSideAsPrinted)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    CPrintLayout l = Layout(kPrintFronts, kFrameNone);
+    l.nCardCY = 5;
+    v->SetPaper(kPageCX, kPageCY, kDpi);
+    v->SetPrintLayout(l);
+    v->MeasureMaxCardHeight();
+    const int h = v->PrintLayout().nCardCY;
+    EXPECT_GT(h, l.rcCardMargin.top + l.rcCardMargin.bottom);
+    EXPECT_LT(h, 1440);
+    // Printed at that height, the text is whole: as much ink as in a tall cell.
+    const QImage measured = Render(v, v->PrintLayout(), 0);
+    l.nCardCY = 1440;
+    const QImage tall = Render(v, l, 0);
+    CPrintLayout m = v->PrintLayout();
+    EXPECT_EQ(Ink(measured, measured.rect()), Ink(tall, tall.rect()));
+    EXPECT_GT(Ink(measured, Pixels(PrintTextRect(CellOf(m, 0, 0), m.rcCardMargin))), 0);
 }
 
 } // namespace
