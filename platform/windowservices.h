@@ -18,6 +18,7 @@ class CDocument;
 class CKadroDoc;
 class CKeyboard;
 class CKeyStorage;
+class QPrinter;
 class KeyContent;
 
 // What a file dialog asks for.
@@ -135,6 +136,11 @@ public:
     virtual QString ChoosePictureFile() { return {}; }
     // Object properties: the new scale in percent (10 to 500), -1 when cancelled.
     virtual int AskPictureScale(int current) { return -1; }
+
+    // ---- printing
+    // The print dialog on `printer` for pages `minPage` to `maxPage` (from 1);
+    // true when the user chose to print, with the choices in the printer.
+    virtual bool AskPrint(QPrinter& printer, int minPage, int maxPage) { return false; }
 
     // ---- the virtual keyboard
     // The main frame's keyboard, which the panes attach to themselves; null while

@@ -7,6 +7,10 @@
 #include "port/ui/printlayoutdialogs.h"
 #include "shell/appsettings.h"
 #include "shell/fonts.h"
+#include "platform/message.h"
+#include "platform/windowservices.h"
+
+#include <QPrinter>
 
 #include <QPainter>
 #include <algorithm>
@@ -177,4 +181,54 @@ void CVokView::onPrintUnit()
     l.nUnit = dialog.m_nUnit;
     SetPrintLayout(l);
     StorePrintLayout(PrintLayout(), GetAppSettings());
+}
+
+QPrinter& GetAppPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    return printer;
+}
+
+namespace {
+
+// The paper of the printer in twips (1 point is 20 twips).
+QSize PaperTwips(const QPrinter& printer)
+{
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
+    return QSize(qMax(1, qRound(paper.width() * 20)), qMax(1, qRound(paper.height() * 20)));
+}
+
+} // namespace
+
+void CVokView::PrintDocument()
+{
+    QPrinter& printer = GetAppPrinter();
+    QSize paper = PaperTwips(printer);
+    SetPaper(paper.width(), paper.height(), printer.resolution());
+    if (!GetWindowServices().AskPrint(printer, 1, PageCount(PrintLayout(), m_nPaperCX, m_nPaperCY)))
+        return;
+    printer.setFullPage(true);
+    paper = PaperTwips(printer);
+    SetPaper(paper.width(), paper.height(), printer.resolution());
+    const CPrintLayout l = PrintLayout();
+    const int pages = PageCount(l, m_nPaperCX, m_nPaperCY);
+    int first = 1, last = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qMax(printer.fromPage(), 1);
+        last = qMin(printer.toPage() > 0 ? printer.toPage() : pages, pages);
+    }
+    if (first > last)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        AfxMessageBoxText(QStringLiteral("Command failed."), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        PrintPage(painter, l, m_nPaperCX, m_nPaperCY, page - 1);
+    }
+    painter.end();
 }

@@ -607,6 +607,7 @@ bool CVokView::OnCmdMsg(unsigned id, CCmdUI* ui)
             .On(ID_COMPOSE_IN_DECK, &CVokView::onCompose)
             .On(ID_LIST_ADD_TO_PROJECT, &CVokView::onAddToProject, &CVokView::onUpdateAddToProject)
             .On(ID_LIST_ANOTHER, &CVokView::onAnotherList)
+            .On(ID_FILE_PRINT, &CVokView::onPrint)
             .On(ID_PRINT_FORMAT, &CVokView::onPrintFormat)
             .On(ID_PRINT_MARGINS, &CVokView::onPrintMargins)
             .On(ID_PRINT_UNIT, &CVokView::onPrintUnit);

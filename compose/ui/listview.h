@@ -15,7 +15,11 @@
 #include <optional>
 
 class CKadroDoc;
+class QPrinter;
 class VWord;
+
+// The program's one printer: full page, so that twips count from the paper's corner.
+QPrinter& GetAppPrinter();
 
 class CVokView : public QAbstractScrollArea, public CView, public CCardListView, public CPrintLayoutView {
     Q_OBJECT
@@ -111,6 +115,9 @@ public:
     CPrintFormat& PrintFormat() override;
     void MeasureMaxCardHeight() override;
 
+    // Print: the print dialog on the program's printer, then the chosen pages.
+    void PrintDocument();
+
     // Draws the rows that meet `clip` (viewport pixels).
     void PaintRows(QPainter& painter, const QRect& clip);
 
@@ -160,6 +167,7 @@ private:
     void onUpdateAddToProject(CCmdUI* ui);
     void onAnotherList();
     void onPrintFormat();
+    void onPrint() { PrintDocument(); }
     void onPrintMargins();
     void onPrintUnit();
 

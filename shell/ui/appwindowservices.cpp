@@ -31,6 +31,8 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMdiSubWindow>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -213,6 +215,14 @@ QString CAppWindowServices::ChoosePictureFile()
 int CAppWindowServices::AskPictureScale(int current)
 {
     return RunPictureScaleDialog(current);
+}
+
+bool CAppWindowServices::AskPrint(QPrinter& printer, int minPage, int maxPage)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(minPage, maxPage);
+    dialog.setFromTo(minPage, maxPage);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 CKeyboard* CAppWindowServices::MainKeyboard()

@@ -36,6 +36,7 @@ public:
     int ChoosePasteFormat(const QStringList& choices) override;
     QString ChoosePictureFile() override;
     int AskPictureScale(int current) override;
+    bool AskPrint(QPrinter& printer, int minPage, int maxPage) override;
 
     // The application's part: the copy of a deck for Save As.
     void NewDeckFromActive(CKadroDoc* doc) override;

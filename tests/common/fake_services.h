@@ -36,6 +36,7 @@ public:
     std::function<int(const QStringList&)> pasteFormat;
     std::function<QString()> pictureFile;
     std::function<int(int)> pictureScale;
+    std::function<bool(QPrinter&, int, int)> askPrint;
     std::function<QString(const FileRequest&)> chooseSaveFile;
     std::function<CKeyboard*()> mainKeyboard;
     std::function<void(CDocument*)> deckClosing;
@@ -89,6 +90,10 @@ public:
     int ChoosePasteFormat(const QStringList& choices) override { return pasteFormat ? pasteFormat(choices) : -1; }
     QString ChoosePictureFile() override { return pictureFile ? pictureFile() : QString(); }
     int AskPictureScale(int current) override { return pictureScale ? pictureScale(current) : -1; }
+    bool AskPrint(QPrinter& printer, int minPage, int maxPage) override
+    {
+        return askPrint && askPrint(printer, minPage, maxPage);
+    }
     QString ChooseSaveFile(const FileRequest& r) override { return chooseSaveFile ? chooseSaveFile(r) : QString(); }
     CKeyboard* MainKeyboard() override { return mainKeyboard ? mainKeyboard() : nullptr; }
     void DeckClosing(CDocument* deck) override { call(deckClosing, deck); }

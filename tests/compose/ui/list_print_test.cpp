@@ -5,6 +5,9 @@
 
 #include "compose/listids.h"
 #include "port/ui/printlayoutdialogs.h"
+#include "tests/common/fake_services.h"
+
+#include <QPrinter>
 
 #include <QCheckBox>
 #include <QImage>
@@ -295,6 +298,62 @@ TEST_F(ListPrintTest, MeasuredHeightHoldsTheTallestSideAsPrinted)
     CPrintLayout m = v->PrintLayout();
     EXPECT_EQ(Ink(measured, measured.rect()), Ink(tall, tall.rect()));
     EXPECT_GT(Ink(measured, Pixels(PrintTextRect(CellOf(m, 0, 0), m.rcCardMargin))), 0);
+}
+
+// The pages of a PDF file.
+int PdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString data = QString::fromLatin1(f.readAll());
+    int pages = 0;
+    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(data); it.hasNext(); it.next())
+        ++pages;
+    return pages;
+}
+
+TEST_F(ListPrintTest, PrintCommandPrintsThroughTheDialogsChoices)
+{
+    CVokView* v = Open(deck);
+    ASSERT_TRUE(v);
+    v->SetPrintLayout(Layout(kPrintDuplex, kFrameSolid));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    kxtest::FakeWindowServices services;
+    // Cancelled: nothing printed.
+    EXPECT_TRUE(v->OnCmdMsg(ID_FILE_PRINT, nullptr));
+    EXPECT_FALSE(QFile::exists(path));
+
+    int asked = 0, maxPage = 0;
+    services.askPrint = [&](QPrinter& printer, int from, int to) {
+        ++asked;
+        EXPECT_EQ(from, 1);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QSizeF(8, 6), QPageSize::Inch));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPrintRange(QPrinter::AllPages);
+        maxPage = to;
+        return true;
+    };
+    EXPECT_TRUE(v->OnCmdMsg(ID_FILE_PRINT, nullptr));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(v->PaperSize(), QSize(kPageCX, kPageCY));
+    EXPECT_EQ(PdfPages(path), v->PageCount(v->PrintLayout(), kPageCX, kPageCY));
+    EXPECT_EQ(PdfPages(path), 2);
+
+    // A page range prints only those pages.
+    services.askPrint = [&](QPrinter& printer, int, int) {
+        printer.setOutputFileName(dir.filePath(QStringLiteral("range.pdf")));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        return true;
+    };
+    EXPECT_TRUE(v->OnCmdMsg(ID_FILE_PRINT, nullptr));
+    EXPECT_EQ(PdfPages(dir.filePath(QStringLiteral("range.pdf"))), 1);
+    GetAppPrinter().setPrintRange(QPrinter::AllPages);
+    GetAppPrinter().setOutputFileName({});
 }
 
 } // namespace
