@@ -1,6 +1,7 @@
 #include "compose/ui/composeframe.h"
 
 #include "cards/docpool.h"
+#include "cards/ui/framedocument.h"
 #include "cards/vokdoc.h"
 #include "cards/vword.h"
 #include "compose/composeids.h"
@@ -45,12 +46,8 @@ CKadroMDIC::~CKadroMDIC()
     for (CKadroView* pane : {m_pFront, m_pBack})
         if (pane)
             pane->SetOwner(nullptr);
-    if (m_pDoc) {
-        GetDocPool().RemoveShown(m_pDoc);
-        for (CView* v : Views())
-            m_pDoc->RemoveView(v);
-        m_pDoc = nullptr;
-    }
+    LeaveShownDocument(*this, m_pDoc);
+    m_pDoc = nullptr;
 }
 
 // ---- creation ----------------------------------------------------------------
@@ -239,9 +236,7 @@ void CKadroMDIC::closeEvent(QCloseEvent* event)
         return;
     }
     m_bClosing = true;
-    for (CView* v : Views())
-        doc->RemoveView(v);
-    GetDocPool().RemoveShown(doc);
+    LeaveShownDocument(*this, doc);
     m_pDoc = nullptr;
     m_bClosingByDocument = true;
     QMdiSubWindow::closeEvent(event);

@@ -1,6 +1,7 @@
 #include "review/ui/questframe.h"
 
 #include "cards/boxdoc.h"
+#include "cards/ui/framedocument.h"
 #include "cards/clippacket.h"
 #include "cards/docpool.h"
 #include "cards/box.h"
@@ -81,12 +82,8 @@ CQuestMDIC::~CQuestMDIC()
         stopTimer(id);
     if (m_pQuestion)
         m_pQuestion->m_bUpdateCallbackEnabled = false;
-    if (m_pDoc) {
-        GetDocPool().RemoveShown(m_pDoc);
-        for (CView* v : Views())
-            m_pDoc->RemoveView(v);
-        m_pDoc = nullptr;
-    }
+    LeaveShownDocument(*this, m_pDoc);
+    m_pDoc = nullptr;
 }
 
 // ---- creation ---------------------------------------------------------------
@@ -273,9 +270,7 @@ void CQuestMDIC::closeEvent(QCloseEvent* event)
     for (int id = 1; id <= 4; ++id)
         stopTimer(id);
     m_pQuestion->m_bUpdateCallbackEnabled = false;
-    for (CView* v : Views())
-        doc->RemoveView(v);
-    GetDocPool().RemoveShown(doc);
+    LeaveShownDocument(*this, doc);
     m_pDoc = nullptr;
     m_bClosingByDocument = true;
     QMdiSubWindow::closeEvent(event);

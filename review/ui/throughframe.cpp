@@ -1,6 +1,7 @@
 #include "review/ui/throughframe.h"
 
 #include "cards/box.h"
+#include "cards/ui/framedocument.h"
 #include "cards/boxdoc.h"
 #include "cards/clippacket.h"
 #include "cards/docpool.h"
@@ -56,12 +57,8 @@ CThroughMDI::~CThroughMDI()
     for (CMessageView* pane : {m_pQuestion, m_pAnswer})
         if (pane)
             pane->m_bUpdateCallbackEnabled = false;
-    if (m_pDoc) {
-        GetDocPool().RemoveShown(m_pDoc);
-        for (CView* v : Views())
-            m_pDoc->RemoveView(v);
-        m_pDoc = nullptr;
-    }
+    LeaveShownDocument(*this, m_pDoc);
+    m_pDoc = nullptr;
 }
 
 // ---- creation ---------------------------------------------------------------
@@ -213,9 +210,7 @@ void CThroughMDI::closeEvent(QCloseEvent* event)
         pane->m_bUpdateCallbackEnabled = false;
     if (IsWaveBusy())
         StopWave();
-    for (CView* v : Views())
-        doc->RemoveView(v);
-    GetDocPool().RemoveShown(doc);
+    LeaveShownDocument(*this, doc);
     m_pDoc = nullptr;
     m_bClosingByDocument = true;
     QMdiSubWindow::closeEvent(event);
