@@ -1,5 +1,6 @@
 #include "shell/ui/appdialogsimpl.h"
 
+#include "port/ui/portoptionsdialog.h"
 #include "review/statistics.h"
 #include "review/ui/feedbackdialogs.h"
 #include "review/ui/optionsheets.h"
@@ -109,5 +110,25 @@ bool CAppDialogsImpl::RunCompareOptions(QWidget* parent, CompareOptionValues& v)
     v.commentColor = s.m_crComment;
     v.commentTextColor = s.m_crCommentText;
     v.commentString = s.m_strCommentString;
+    return true;
+}
+
+bool CAppDialogsImpl::RunPortOptions(QWidget* parent, PortOptionValues& v)
+{
+    CPortOptionsDialog dialog(parent);
+    dialog.m_nCode[CPortOptionsDialog::EndOfFront] = unsigned(v.seperatorStart);
+    dialog.m_nCode[CPortOptionsDialog::EndOfBack] = unsigned(v.seperatorEnd);
+    dialog.m_nCode[CPortOptionsDialog::StartTag] = unsigned(v.voiceSeperatorStart);
+    dialog.m_nCode[CPortOptionsDialog::EndTag] = unsigned(v.voiceSeperatorEnd);
+    dialog.m_bPortFilenames = v.portFilenames != 0;
+    dialog.m_bTrim = v.collectSeperators != 0;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    v.seperatorStart = int(dialog.m_nCode[CPortOptionsDialog::EndOfFront]);
+    v.seperatorEnd = int(dialog.m_nCode[CPortOptionsDialog::EndOfBack]);
+    v.voiceSeperatorStart = int(dialog.m_nCode[CPortOptionsDialog::StartTag]);
+    v.voiceSeperatorEnd = int(dialog.m_nCode[CPortOptionsDialog::EndTag]);
+    v.portFilenames = dialog.m_bPortFilenames ? 1 : 0;
+    v.collectSeperators = dialog.m_bTrim ? 1 : 0;
     return true;
 }

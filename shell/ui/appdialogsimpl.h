@@ -1,7 +1,6 @@
 #pragma once
 // The program's option dialogs behind CAppDialogs: each entry runs the dialog
-// of the part of the program it belongs to over the values it is given. The
-// import/export options stay with the base until that dialog is there.
+// of the part of the program it belongs to over the values it is given.
 #include "shell/ui/appdialogs.h"
 
 class CAppDialogsImpl : public CAppDialogs {
@@ -16,4 +15,5 @@ public:
     // `reset` is set when the dialog ends with OK after its reset button.
     bool RunToday(QWidget* parent, const TodayTexts& texts, bool& reset) override;
     bool RunCompareOptions(QWidget* parent, CompareOptionValues& values) override;
+    bool RunPortOptions(QWidget* parent, PortOptionValues& values) override;
 };

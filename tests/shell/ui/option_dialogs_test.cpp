@@ -11,6 +11,7 @@
 #include "shell/appsettings.h"
 #include "shell/paths.h"
 #include "shell/shellids.h"
+#include "port/ui/portoptionsdialog.h"
 #include "shell/ui/appdialogsimpl.h"
 #include "shell/ui/newprojectdialog.h"
 #include "shell/ui/optionrunners.h"
@@ -125,6 +126,31 @@ TEST_F(OptionDialogsTest, SlideshowOptionsTakeTheLengthsAndFlags)
     RunSlideshowOptionsDialog(dialogs, s, nullptr);
     EXPECT_EQ(s.m_nDispLeft, 12);
     EXPECT_EQ(s.m_bLoop, 1);
+}
+
+TEST_F(OptionDialogsTest, ImportExportOptionsShowTheRecordAndTakeTheDialogAfterOk)
+{
+    s.m_nSeperatorStart = 59; // ";"
+    s.m_nSeperatorEnd = 13;
+    s.m_bPortFilenames = 1;
+    s.m_bCollectSeperators = 0;
+    for (bool ok : {false, true}) {
+        bool seen = false;
+        WhenShown<CPortOptionsDialog>([](CPortOptionsDialog& d) {
+            EXPECT_EQ(d.CharEdit(CPortOptionsDialog::EndOfFront)->text(), ";");
+            EXPECT_EQ(d.CodeEdit(CPortOptionsDialog::EndOfBack)->text(), "13");
+            EXPECT_TRUE(d.PortFilenamesCheck()->isChecked());
+            d.CodeEdit(CPortOptionsDialog::EndOfFront)->setText(QStringLiteral("9"));
+            d.TrimCheck()->setChecked(true);
+        }, ok, &seen);
+        RunPortOptionsDialog(dialogs, s, nullptr);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(s.m_nSeperatorStart, ok ? 9 : 59);
+        EXPECT_EQ(s.m_bCollectSeperators, ok ? 1 : 0);
+        EXPECT_EQ(s.m_nSeperatorEnd, 13);
+        s.m_nSeperatorStart = 59;
+        s.m_bCollectSeperators = 0;
+    }
 }
 
 TEST_F(OptionDialogsTest, TimingSetsTheLimitsAndStartsTodayAgain)
