@@ -3,7 +3,8 @@
 // line, the deletion warning of the compose window, the project bar's box buttons and
 // the list template. The program installs its implementation; without one,
 // the status line is not written, no widget is a box button, the deletion
-// warning is a plain question and lists open in the main window's MDI area.
+// warning is a plain question, lists open in the main window's MDI area and
+// a print preview cannot start (there is no main window to show it in).
 #include <QString>
 
 class CKadroDoc;
@@ -25,6 +26,16 @@ public:
     // The box number of the project-bar button that `widget` is (or lies in);
     // -1 when it is none.
     virtual int BoxButtonAt(QWidget* widget) { return -1; }
+
+    // The project bar, hidden while a print preview is shown, and shown again
+    // as the settings say.
+    virtual void HideProjectBar() {}
+    virtual void ShowProjectBarAsSet() {}
+    // Shows `preview` in place of the main window's MDI area (the host takes
+    // the widget into its window but not its ownership); false when it cannot.
+    virtual bool ShowPrintPreview(QWidget* preview) { return false; }
+    // Takes `preview` out again and puts the MDI area back.
+    virtual void EndPrintPreview(QWidget* preview) {}
 };
 
 CListHost& GetListHost();

@@ -4,6 +4,8 @@
 #include "cards/kadrodoc.h"
 #include "cards/vwordlist.h"
 #include "compose/listids.h"
+#include "compose/ui/listhost.h"
+#include "compose/ui/printpreview.h"
 #include "port/ui/printlayoutdialogs.h"
 #include "shell/appsettings.h"
 #include "shell/fonts.h"
@@ -138,23 +140,49 @@ void CVokView::MeasureMaxCardHeight()
     m_printFormat.nCardCY = int(std::clamp<qint64>(twips, kMinCardSize, std::max(maxHeight, kMinCardSize)));
 }
 
+QWidget* CVokView::printLayoutWindow() { return m_pPreview ? m_pPreview->PageWindow() : viewport(); }
+
+void CVokView::printLayoutChanged()
+{
+    if (m_pPreview)
+        m_pPreview->LayoutChanged();
+    else
+        viewport()->update();
+}
+
 void CVokView::onPrintFormat()
 {
+    // The four values the dialog edits come from the settings; it writes them
+    // into the view while it runs, so the preview follows.
+    CAppSettings& settings = GetAppSettings();
+    const CPrintLayout stored = PrintLayoutFromSettings(settings);
+    const auto takeFour = [](CPrintLayout into, const CPrintLayout& from) {
+        into.nMode = from.nMode;
+        into.nFrame = from.nFrame;
+        into.nCardCX = from.nCardCX;
+        into.nCardCY = from.nCardCY;
+        return into;
+    };
+    SetPrintLayout(takeFour(PrintLayout(), stored));
     CPrintFormatDialog dialog(this);
-    const CPrintFormat before = m_printFormat;
-    dialog.SetLayout(this, viewport());
-    if (dialog.exec() != QDialog::Accepted) {
-        m_printFormat = before;
-        return;
+    dialog.SetLayout(this, printLayoutWindow());
+    if (dialog.exec() == QDialog::Accepted) {
+        SetPrintLayout(PrintLayout());
+        StorePrintLayout(takeFour(PrintLayoutFromSettings(settings), PrintLayout()), settings);
+    } else {
+        SetPrintLayout(takeFour(PrintLayout(), PrintLayoutFromSettings(settings)));
     }
-    SetPrintLayout(PrintLayout());
-    StorePrintLayout(PrintLayout(), GetAppSettings());
-    viewport()->update();
+    printLayoutChanged();
 }
 
 void CVokView::onPrintMargins()
 {
-    const CPrintLayout l = PrintLayout();
+    CAppSettings& settings = GetAppSettings();
+    const CPrintLayout stored = PrintLayoutFromSettings(settings);
+    CPrintLayout l = PrintLayout();
+    l.rcPageMargin = stored.rcPageMargin;
+    l.rcCardMargin = stored.rcCardMargin;
+    SetPrintLayout(l);
     CMarginsDialog dialog(this);
     const QStringList texts = MarginTexts(l.rcPageMargin, l.rcCardMargin, l.nUnit);
     for (int n = 0; n < 8 && n < texts.size(); ++n)
@@ -165,22 +193,30 @@ void CVokView::onPrintMargins()
     QStringList back;
     for (const QString& t : dialog.m_strMargin)
         back << t;
-    CPrintLayout changed = l;
-    ReadMarginTexts(back, l.nUnit, changed.rcPageMargin, changed.rcCardMargin);
-    SetPrintLayout(changed);
-    StorePrintLayout(PrintLayout(), GetAppSettings());
+    ReadMarginTexts(back, l.nUnit, l.rcPageMargin, l.rcCardMargin);
+    SetPrintLayout(l);
+    CPrintLayout into = PrintLayoutFromSettings(settings);
+    into.rcPageMargin = l.rcPageMargin;
+    into.rcCardMargin = l.rcCardMargin;
+    StorePrintLayout(into, settings);
+    printLayoutChanged();
 }
 
 void CVokView::onPrintUnit()
 {
+    CAppSettings& settings = GetAppSettings();
     CPrintLayout l = PrintLayout();
+    l.nUnit = PrintLayoutFromSettings(settings).nUnit;
+    SetPrintLayout(l);
     CUnitDialog dialog(this);
     dialog.m_nUnit = l.nUnit;
     if (dialog.exec() != QDialog::Accepted || dialog.m_nUnit < 0)
         return;
     l.nUnit = dialog.m_nUnit;
     SetPrintLayout(l);
-    StorePrintLayout(PrintLayout(), GetAppSettings());
+    CPrintLayout into = PrintLayoutFromSettings(settings);
+    into.nUnit = l.nUnit;
+    StorePrintLayout(into, settings);
 }
 
 QPrinter& GetAppPrinter()
@@ -201,16 +237,20 @@ QSize PaperTwips(const QPrinter& printer)
 
 } // namespace
 
+void CVokView::TakePaperFrom(const QPrinter& printer)
+{
+    const QSize paper = PaperTwips(printer);
+    SetPaper(paper.width(), paper.height(), printer.resolution());
+}
+
 void CVokView::PrintDocument()
 {
     QPrinter& printer = GetAppPrinter();
-    QSize paper = PaperTwips(printer);
-    SetPaper(paper.width(), paper.height(), printer.resolution());
+    TakePaperFrom(printer);
     if (!GetWindowServices().AskPrint(printer, 1, PageCount(PrintLayout(), m_nPaperCX, m_nPaperCY)))
         return;
     printer.setFullPage(true);
-    paper = PaperTwips(printer);
-    SetPaper(paper.width(), paper.height(), printer.resolution());
+    TakePaperFrom(printer);
     const CPrintLayout l = PrintLayout();
     const int pages = PageCount(l, m_nPaperCX, m_nPaperCY);
     int first = 1, last = pages;
@@ -231,4 +271,37 @@ void CVokView::PrintDocument()
         PrintPage(painter, l, m_nPaperCX, m_nPaperCY, page - 1);
     }
     painter.end();
+}
+
+void CVokView::StartPrintPreview()
+{
+    if (m_pPreview)
+        return;
+    CListHost& host = GetListHost();
+    host.HideProjectBar();
+    TakePaperFrom(GetAppPrinter());
+    auto* preview = new CPrintPreviewView(this);
+    if (!host.ShowPrintPreview(preview)) {
+        delete preview;
+        host.ShowProjectBarAsSet();
+        AfxMessageBoxText(QStringLiteral("Command failed."), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_pPreview = preview;
+    preview->setFocus();
+}
+
+void CVokView::EndPrintPreview()
+{
+    CPrintPreviewView* preview = m_pPreview;
+    if (!preview)
+        return;
+    m_pPreview = nullptr;
+    preview->Detach();
+    CListHost& host = GetListHost();
+    host.EndPrintPreview(preview);
+    // The preview may be ending from one of its own buttons.
+    preview->hide();
+    preview->deleteLater();
+    host.ShowProjectBarAsSet();
 }

@@ -1,4 +1,5 @@
 #include "compose/ui/listview.h"
+#include "compose/ui/printpreview.h"
 
 #include "cards/box.h"
 #include "cards/boxdoc.h"
@@ -47,7 +48,11 @@ CVokView::CVokView(QWidget* parent) : QAbstractScrollArea(parent)
     setScrollRange();
 }
 
-CVokView::~CVokView() { DetachFromDocument(); }
+CVokView::~CVokView()
+{
+    EndPrintPreview();
+    DetachFromDocument();
+}
 
 CKadroDoc* CVokView::GetKadroDoc() const { return dynamic_cast<CKadroDoc*>(GetDocument()); }
 
@@ -142,6 +147,8 @@ void CVokView::OnUpdate(CView* sender, quintptr hint, CObject* hintObject)
 {
     if (HintEmptiesCellCache(hint))
         m_cells.Clear();
+    if (m_pPreview)
+        m_pPreview->LayoutChanged();
     const int vis = VisibleRows();
     switch (hint) {
     case 1:
@@ -608,6 +615,7 @@ bool CVokView::OnCmdMsg(unsigned id, CCmdUI* ui)
             .On(ID_LIST_ADD_TO_PROJECT, &CVokView::onAddToProject, &CVokView::onUpdateAddToProject)
             .On(ID_LIST_ANOTHER, &CVokView::onAnotherList)
             .On(ID_FILE_PRINT, &CVokView::onPrint)
+            .On(ID_FILE_PRINT_PREVIEW, &CVokView::StartPrintPreview)
             .On(ID_PRINT_FORMAT, &CVokView::onPrintFormat)
             .On(ID_PRINT_MARGINS, &CVokView::onPrintMargins)
             .On(ID_PRINT_UNIT, &CVokView::onPrintUnit);

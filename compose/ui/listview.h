@@ -15,6 +15,7 @@
 #include <optional>
 
 class CKadroDoc;
+class CPrintPreviewView;
 class QPrinter;
 class VWord;
 
@@ -115,8 +116,18 @@ public:
     CPrintFormat& PrintFormat() override;
     void MeasureMaxCardHeight() override;
 
+    // The paper of `printer`: its whole page in twips, and its resolution.
+    void TakePaperFrom(const QPrinter& printer);
+
     // Print: the print dialog on the program's printer, then the chosen pages.
     void PrintDocument();
+
+    // Print preview: the project bar is hidden and the list host shows the
+    // preview in place of the main window's MDI area; when it cannot, "Command
+    // failed." and the project bar is back. Ending it puts both back.
+    void StartPrintPreview();
+    void EndPrintPreview();
+    CPrintPreviewView* Preview() const { return m_pPreview; }
 
     // Draws the rows that meet `clip` (viewport pixels).
     void PaintRows(QPainter& painter, const QRect& clip);
@@ -166,6 +177,10 @@ private:
     void onAddToProject();
     void onUpdateAddToProject(CCmdUI* ui);
     void onAnotherList();
+    // The window the print-layout dialogs repaint (the preview's pages while
+    // it is shown), and the repaint after a dialog.
+    QWidget* printLayoutWindow();
+    void printLayoutChanged();
     void onPrintFormat();
     void onPrint() { PrintDocument(); }
     void onPrintMargins();
@@ -190,4 +205,5 @@ private:
     int m_nPaperCX = 11906; // A4
     int m_nPaperCY = 16838;
     int m_nPaperDpi = 300;
+    CPrintPreviewView* m_pPreview = nullptr;
 };

@@ -110,3 +110,5 @@ void CMainFrameBridge::SetStatusText(const QString& text)
 {
     m_frame->SetPaneText(CMainFrame::PaneWide, text);
 }
+
+bool CMainFrameBridge::IsInPrintPreview() { return m_frame && m_frame->IsInPrintPreview(); }

@@ -34,7 +34,7 @@ public:
     void CloseSplash() override;
     bool ShowTipWindow(unsigned stringId) override;
     void OpenHelpPage(const QString& page) override;
-    bool IsInPrintPreview() override { return false; }
+    bool IsInPrintPreview() override;
     void SetStatusText(const QString& text) override;
 
     CMainFrame* Frame() const { return m_frame.get(); }

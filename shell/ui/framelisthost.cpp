@@ -41,3 +41,26 @@ int CFrameListHost::BoxButtonAt(QWidget* widget)
     }
     return -1;
 }
+
+void CFrameListHost::HideProjectBar()
+{
+    if (m_pFrame)
+        m_pFrame->HideProjectBar();
+}
+
+void CFrameListHost::ShowProjectBarAsSet()
+{
+    if (m_pFrame)
+        m_pFrame->ShowProjectBarAsSet();
+}
+
+bool CFrameListHost::ShowPrintPreview(QWidget* preview)
+{
+    return m_pFrame && m_pFrame->BeginPrintPreview(preview);
+}
+
+void CFrameListHost::EndPrintPreview(QWidget* preview)
+{
+    if (m_pFrame)
+        m_pFrame->EndPrintPreview(preview);
+}

@@ -1,5 +1,7 @@
 #include "shell/ui/kadroapp.h"
 
+#include "compose/previewrules.h"
+
 #include "shell/ui/appdialogsimpl.h"
 
 #include "cards/box.h"
@@ -54,6 +56,7 @@ CKadroApp::CKadroApp() : m_strInstanceName(CSingleInstance::DefaultServerName())
     m_clock.start();
     m_ticks = [this] { return m_clock.elapsed(); };
     m_settings.AddSettingsSection([this] { m_checker.LoadSettings(); }, [this] { m_checker.SaveSettings(); });
+    m_settings.AddSettingsSection(LoadPreviewPagesSetting, SavePreviewPagesSetting);
     m_idleTimer.setInterval(kIdleIntervalMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
 }

@@ -25,6 +25,7 @@
 #include "shell/ui/tipdialog.h"
 
 #include <QGuiApplication>
+#include <QStackedWidget>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QMenu>
@@ -60,8 +61,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     s_frame = this;
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(LoadString(IDS_FRAME_TITLE));
-    m_pBackground = new CMDIBackgroundWnd(this);
-    setCentralWidget(m_pBackground);
+    m_pCentral = new QStackedWidget(this);
+    m_pBackground = new CMDIBackgroundWnd(m_pCentral);
+    m_pCentral->addWidget(m_pBackground);
+    setCentralWidget(m_pCentral);
     CCommandBars::SetMainFrame(this, m_pBackground);
     if (const CAppSettings& s = GetAppSettings(); s.m_bViewBackground && !s.m_strBackgroundBitmap.isEmpty())
         if (!m_pBackground->LoadImage(s.m_strBackgroundBitmap))

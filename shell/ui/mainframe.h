@@ -24,6 +24,7 @@ class CIconMenu;
 class CMDIBackgroundWnd;
 class CTipDialog;
 class QMdiArea;
+class QStackedWidget;
 class QToolBar;
 
 // The steps of the close sequence, in their order.
@@ -98,7 +99,13 @@ public:
     void ShowPrompt(unsigned id);
     void SetPaneText(Pane pane, const QString& text);
     QLabel* PaneLabel(Pane pane) const { return m_panes[pane]; }
-    void SetPreviewMode(bool on) { m_bInPreview = on; }
+    // Print preview (mainframepreview.cpp): `preview` takes the MDI area's
+    // place, the menu bar, the toolbar and the format bar are hidden while it
+    // is shown and come back as they were. False while a preview is shown.
+    bool BeginPrintPreview(QWidget* preview);
+    void EndPrintPreview(QWidget* preview);
+    bool IsInPrintPreview() const { return m_bInPreview; }
+    void SetPreviewMode(bool on);
     // Brings the Ctrl, OVR, CAP and NUM panes up to date (the frame does this
     // five times a second).
     void UpdateIndicatorPanes();
@@ -201,6 +208,9 @@ public:
 
 private:
     CMDIBackgroundWnd* m_pBackground = nullptr;
+    QStackedWidget* m_pCentral = nullptr; // the MDI area, or a print preview
+    QList<QWidget*> m_hiddenForPreview;   // the bars that the preview hid
+    QPointer<QMdiSubWindow> m_activeBeforePreview;
     QToolBar* m_pToolBar = nullptr;
     CFormatBar* m_pFormatBar = nullptr;
     CBoxBar* m_pBoxBar = nullptr;

@@ -37,8 +37,42 @@ public:
         ++shownLists;
         return listTemplate && area ? ::ShowListWindow(*listTemplate, doc, area) : nullptr;
     }
+    // The print preview goes into a window of its own.
+    void HideProjectBar() override
+    {
+        ++barHides;
+        barShown = false;
+    }
+    void ShowProjectBarAsSet() override
+    {
+        ++barShows;
+        barShown = true;
+    }
+    bool ShowPrintPreview(QWidget* p) override
+    {
+        if (!previewPossible)
+            return false;
+        previewPlace.resize(900, 700);
+        p->setParent(&previewPlace);
+        p->resize(previewPlace.size());
+        previewPlace.show();
+        p->show();
+        preview = p;
+        return true;
+    }
+    void EndPrintPreview(QWidget* p) override
+    {
+        ++previewEnds;
+        if (p == preview)
+            preview = nullptr;
+    }
     CMultiDocTemplate* listTemplate = nullptr;
     QMdiArea* area = nullptr;
+    QWidget previewPlace;
+    QWidget* preview = nullptr;
+    bool previewPossible = true;
+    bool barShown = true;
+    int barHides = 0, barShows = 0, previewEnds = 0;
     QString status;
     int warnings = 0, shownLists = 0;
     int answer = IDOK;

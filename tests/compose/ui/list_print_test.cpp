@@ -245,7 +245,11 @@ TEST_F(ListPrintTest, UnitMarginsAndFormatCommandsEditTheLayout)
 {
     CVokView* v = Open(deck);
     ASSERT_TRUE(v);
-    v->SetPrintLayout(Layout(kPrintTable, kFrameSolid));
+    // Each command starts from the settings' values, not from the view's.
+    StorePrintLayout(Layout(kPrintTable, kFrameSolid), GetAppSettings());
+    CPrintLayout other = Layout(kPrintFronts, kFrameNone);
+    other.rcPageMargin = RECT{0, 0, 0, 0};
+    v->SetPrintLayout(other);
     RunCommand<CUnitDialog>(v, ID_PRINT_UNIT, [](CUnitDialog& d) {
         d.UnitButton(1)->click();
         d.accept();
@@ -270,6 +274,8 @@ TEST_F(ListPrintTest, UnitMarginsAndFormatCommandsEditTheLayout)
     EXPECT_EQ(v->PrintLayout().rcPageMargin.left, 1440);
 
     RunCommand<CPrintFormatDialog>(v, ID_PRINT_FORMAT, [](CPrintFormatDialog& d) {
+        EXPECT_TRUE(d.ModeButton(kPrintTable)->isChecked());
+        EXPECT_TRUE(d.FrameButton(kFrameSolid)->isChecked());
         d.ModeButton(kPrintDuplex)->click();
         d.FrameButton(kFrameDotted)->click();
         d.accept();

@@ -8,6 +8,8 @@
 #include "compose/ui/listfind.h"
 #include "compose/ui/listframe.h"
 #include "compose/ui/listview.h"
+#include "compose/ui/printpreview.h"
+#include "richedit/ui/formatbar.h"
 #include "keyboard/ui/keyedit.h"
 #include "platform/commands.h"
 #include "platform/ui/commandbars.h"
@@ -28,6 +30,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -216,8 +222,9 @@ protected:
         SetListHost(previousHost);
         FrameTest::TearDown();
     }
-    // A list window on a new deck of three cards, in an area of its own.
-    CVokView* OpenDeckList()
+    // A list window on a new deck of three cards, in an area of its own (or
+    // in the frame's).
+    CVokView* OpenDeckList(bool inFrame = false)
     {
         deck = static_cast<CVokDoc*>(GetDocPool().CreateDocument(Path("d.vok"), RUNTIME_CLASS(CVokDoc)));
         for (const char* f : {"a", "b", "c"}) {
@@ -225,11 +232,13 @@ protected:
             card->GetText(0) = f;
             deck->AddCard(card);
         }
-        area = new QMdiArea;
-        area->resize(900, 700);
-        area->show();
+        if (!inFrame) {
+            area = new QMdiArea;
+            area->resize(900, 700);
+            area->show();
+        }
         listTemplate.reset(NewListTemplate());
-        CMDIChildWnd* child = listTemplate->CreateNewFrame(deck, area);
+        CMDIChildWnd* child = listTemplate->CreateNewFrame(deck, inFrame ? frame->MdiArea() : area);
         listTemplate->InitialUpdateFrame(child, deck, true);
         QCoreApplication::processEvents();
         return dynamic_cast<CVokView*>(child->GetActiveView());
@@ -301,6 +310,52 @@ TEST_F(FrameListHostTest, DeleteAsksThroughTheComposeWarning)
     QTest::keyClick(view, Qt::Key_Delete); // no warning now
     EXPECT_EQ(warnings, 2);
     EXPECT_EQ(deck->GetCardList()->GetCount(), 1);
+}
+
+TEST_F(FrameListHostTest, PrintPreviewTakesTheWindowsPlaceUntilItEnds)
+{
+    GetAppSettings().m_bBoxbar = 1;
+    MakeProject(2);
+    frame->ShowProjectBarAsSet();
+    frame->show();
+    CVokView* view = OpenDeckList(true);
+    ASSERT_NE(view, nullptr);
+    auto* central = qobject_cast<QStackedWidget*>(frame->centralWidget());
+    ASSERT_NE(central, nullptr);
+    QWidget* bars[] = {frame->menuBar(), frame->StandardBar(), frame->FormatBar()};
+    for (QWidget* bar : bars)
+        ASSERT_TRUE(bar->isVisible());
+    frame->StandardBar()->hide(); // a bar the user hid stays hidden afterwards
+
+    QMdiSubWindow* active = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(view->OnCmdMsg(ID_FILE_PRINT_PREVIEW, nullptr));
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_EQ(central->currentWidget(), view->Preview());
+    EXPECT_TRUE(view->Preview()->isVisible());
+    EXPECT_FALSE(frame->MdiArea()->isVisible());
+    EXPECT_TRUE(frame->IsInPrintPreview());
+    EXPECT_FALSE(frame->BoxBar()->isVisible());
+    EXPECT_FALSE(frame->menuBar()->isVisible());
+    EXPECT_FALSE(frame->FormatBar()->isVisible());
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+
+    // The program does not close while the preview is shown.
+    kxtest::MessageRecorder rec;
+    EXPECT_FALSE(frame->CloseSequence());
+    EXPECT_TRUE(rec.Saw(IDS_CLOSE_PREVIEW_FIRST));
+
+    view->Preview()->CloseButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->Preview(), nullptr);
+    EXPECT_EQ(central->currentWidget(), frame->MdiArea());
+    EXPECT_FALSE(frame->IsInPrintPreview());
+    EXPECT_TRUE(frame->BoxBar()->isVisible());
+    EXPECT_TRUE(frame->menuBar()->isVisible());
+    EXPECT_TRUE(frame->FormatBar()->isVisible());
+    EXPECT_FALSE(frame->StandardBar()->isVisible());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), active);
 }
 
 } // namespace
