@@ -9,6 +9,8 @@
 #include "compose/ui/listframe.h"
 #include "compose/ui/listview.h"
 #include "compose/ui/printpreview.h"
+#include "compose/previewrules.h"
+#include "compose/printrules.h"
 #include "richedit/ui/formatbar.h"
 #include "keyboard/ui/keyedit.h"
 #include "platform/commands.h"
@@ -34,6 +36,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -356,6 +359,53 @@ TEST_F(FrameListHostTest, PrintPreviewTakesTheWindowsPlaceUntilItEnds)
     EXPECT_FALSE(frame->StandardBar()->isVisible());
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), active);
+}
+
+// A picture of a duplex preview in the main window, written into the folder
+// KADRIX_SCREENSHOT_DIR names as preview-duplex.png (run under a real display).
+TEST_F(FrameListHostTest, DuplexPreviewPicture)
+{
+    const QString folder = qEnvironmentVariable("KADRIX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KADRIX_SCREENSHOT_DIR is not set";
+    GetAppSettings().m_bBoxbar = 1;
+    MakeProject(4);
+    frame->resize(1200, 860);
+    frame->show();
+    CVokView* view = OpenDeckList(true);
+    ASSERT_NE(view, nullptr);
+    const char* words[][2] = {{"das Haus", "the house"},   {"der Baum", "the tree"},    {"der Tisch", "the table"},
+                              {"die Katze", "the cat"},    {"der Hund", "the dog"},     {"das Buch", "the book"},
+                              {"die Stadt", "the town"},   {"der Fluss", "the river"},  {"das Fenster", "the window"},
+                              {"die Tür", "the door"},     {"der Stuhl", "the chair"},  {"die Straße", "the street"},
+                              {"das Brot", "the bread"},   {"der Apfel", "the apple"},  {"die Milch", "the milk"},
+                              {"der Garten", "the garden"}, {"die Blume", "the flower"}, {"der Berg", "the mountain"},
+                              {"das Meer", "the sea"},     {"der Wald", "the forest"}};
+    while (deck->GetCardList()->GetCount() > 0)
+        deck->RemoveCard(0, true);
+    for (const auto& w : words) {
+        auto* card = new VokVWord;
+        card->GetText(0) = QString::fromUtf8(w[0]);
+        card->GetText(1) = QString::fromUtf8(w[1]);
+        deck->AddCard(card);
+    }
+    deck->UpdateAllViews(nullptr, 2);
+    CPrintLayout l;
+    l.nMode = kPrintDuplex;
+    l.nFrame = kFrameDotted;
+    l.nCardCX = 2880;
+    l.nCardCY = 1440;
+    l.rcPageMargin = RECT{720, 720, 720, 720};
+    l.rcCardMargin = RECT{150, 150, 150, 150};
+    StorePrintLayout(l, GetAppSettings());
+    view->SetPrintLayout(l);
+    GetAppPrinter().setPageSize(QPageSize(QPageSize::A4));
+    SetPreviewPagesSetting(2);
+    view->StartPrintPreview();
+    ASSERT_NE(view->Preview(), nullptr);
+    QTest::qWait(500);
+    EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/preview-duplex.png")));
+    view->EndPrintPreview();
 }
 
 } // namespace
