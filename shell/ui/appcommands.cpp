@@ -9,6 +9,7 @@
 #include "cards/vokdoc.h"
 #include "cards/vwordlist.h"
 #include "compose/listids.h"
+#include "compose/ui/listview.h"
 #include "platform/exceptions.h"
 #include "platform/message.h"
 #include "platform/strings.h"
@@ -81,6 +82,7 @@ bool CKadroApp::OnCmdMsg(unsigned id, CCmdUI* ui)
                                          .On(ID_APP_SAVE_ALL, &A::OnSaveAll)
                                          .On(ID_APP_IMPORT, &A::OnImport, &A::OnUpdateImport)
                                          .On(ID_APP_PORT_OPTIONS, &A::OnPortOptions)
+                                         .On(ID_APP_PRINT_SETUP, &A::OnPrintSetup)
                                          .On(ID_APP_EXIT, &A::OnAppExit)
                                          .On(ID_APP_REVIEW_OPTIONS, &A::OnReviewOptions)
                                          .On(ID_APP_ANSWER_CHECK_OPTIONS, &A::OnAnswerCheckOptions)
@@ -244,6 +246,11 @@ void CKadroApp::OnImport()
         m_importer(deck, source);
     }
     SendToDocument(deck, ID_LIST_FOR_DOCUMENT);
+}
+
+void CKadroApp::OnPrintSetup()
+{
+    Dialogs().RunPrintSetup(MainWindow(), GetAppPrinter());
 }
 
 void CKadroApp::OnPortOptions()

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // The new-project dialog's answer.
@@ -72,5 +73,7 @@ public:
     // The today dialog; `reset` is its check box.
     virtual bool RunToday(QWidget* parent, const TodayTexts& texts, bool& reset) { return false; }
     virtual bool RunCompareOptions(QWidget* parent, CompareOptionValues& values) { return false; }
+    // The printer setup (paper and orientation) of the program's printer.
+    virtual bool RunPrintSetup(QWidget* parent, QPrinter& printer) { return false; }
     virtual void RunAbout(QWidget* parent);
 };

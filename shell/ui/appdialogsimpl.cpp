@@ -9,6 +9,8 @@
 #include "shell/appsettings.h"
 #include "shell/ui/newprojectdialog.h"
 
+#include <QPageSetupDialog>
+
 // The dialogs of the review and the slideshow work on a settings record; the
 // values travel through a scratch record so that nothing reaches the caller's
 // record before OK, and then only what the caller copies back.
@@ -131,4 +133,10 @@ bool CAppDialogsImpl::RunPortOptions(QWidget* parent, PortOptionValues& v)
     v.portFilenames = dialog.m_bPortFilenames ? 1 : 0;
     v.collectSeperators = dialog.m_bTrim ? 1 : 0;
     return true;
+}
+
+bool CAppDialogsImpl::RunPrintSetup(QWidget* parent, QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -16,4 +16,5 @@ public:
     bool RunToday(QWidget* parent, const TodayTexts& texts, bool& reset) override;
     bool RunCompareOptions(QWidget* parent, CompareOptionValues& values) override;
     bool RunPortOptions(QWidget* parent, PortOptionValues& values) override;
+    bool RunPrintSetup(QWidget* parent, QPrinter& printer) override;
 };

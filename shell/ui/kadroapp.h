@@ -135,6 +135,7 @@ private:
     void OnImport();
     void OnUpdateImport(CCmdUI* ui);
     void OnPortOptions();
+    void OnPrintSetup();
     void OnAppExit();
     void OnReviewOptions();
     void OnAnswerCheckOptions();

@@ -12,9 +12,11 @@
 #include "tests/common/fake_services.h"
 #include "tests/common/testing.h"
 #include "tests/shell/ui/app_support.h"
+#include "compose/ui/listview.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,7 @@ public:
     std::function<bool(SessionLimitValues&)> timing;
     std::function<bool(ReviewOptionValues&)> review;
     std::function<bool(const TodayTexts&, bool&)> today;
+    std::function<bool(QPrinter&)> printSetup;
 
     std::optional<NewProjectAnswer> RunNewProject(QWidget*) override
     {
@@ -46,6 +49,7 @@ public:
     bool RunTiming(QWidget*, SessionLimitValues& v) override { return timing && timing(v); }
     bool RunReviewOptions(QWidget*, ReviewOptionValues& v) override { return review && review(v); }
     bool RunToday(QWidget*, const TodayTexts& t, bool& reset) override { return today && today(t, reset); }
+    bool RunPrintSetup(QWidget*, QPrinter& printer) override { return printSetup && printSetup(printer); }
 };
 
 // A started application with a private home.
@@ -377,6 +381,23 @@ TEST_F(AppTest, OptionRunnersCopyBackOnlyAfterOk)
     EXPECT_EQ(s.m_bNoComments, 0);
     EXPECT_EQ(s.m_bAutoShuffle, 1);
     EXPECT_EQ(frame->redraws, 1);
+}
+
+TEST_F(AppTest, PrinterSetupWorksOnTheProgramsPrinter)
+{
+    // What the setup chooses is what the lists print and preview on.
+    QPrinter* seen = nullptr;
+    const QPageLayout::Orientation before = GetAppPrinter().pageLayout().orientation();
+    dialogs.printSetup = [&](QPrinter& printer) {
+        seen = &printer;
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    EXPECT_TRUE(Enabled(ID_APP_PRINT_SETUP));
+    EXPECT_TRUE(Run(ID_APP_PRINT_SETUP));
+    EXPECT_EQ(seen, &GetAppPrinter());
+    EXPECT_EQ(GetAppPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    GetAppPrinter().setPageOrientation(before);
 }
 
 TEST_F(AppTest, CommandEnableRules)
