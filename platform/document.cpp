@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/platformids.h"
 #include "platform/safesave.h"
 #include "platform/strings.h"
 #include "platform/view.h"
@@ -86,6 +87,26 @@ bool CDocument::CanCloseFrame(CFrameWnd* frame)
             return true;
     }
     return SaveModified();
+}
+
+void CDocument::OnFileClose()
+{
+    if (!SaveModified())
+        return;
+    for (CFrameWnd* f : FramesOfDocument(this))
+        PreCloseFrame(f);
+    OnCloseDocument();
+}
+
+bool CDocument::OnCmdMsg(unsigned id, CCmdUI* ui)
+{
+    if (id != ID_FILE_CLOSE)
+        return CCmdTarget::OnCmdMsg(id, ui);
+    if (ui)
+        ui->Enable(true);
+    else
+        OnFileClose();
+    return true;
 }
 
 bool CDocument::OnNewDocument()

@@ -47,6 +47,10 @@ public:
     // Whether `frame` may close: true when another frame still shows the
     // document, otherwise SaveModified.
     virtual bool CanCloseFrame(CFrameWnd* frame);
+    // File Close: the save question, then the document closes with every
+    // window that shows it.
+    virtual void OnFileClose();
+    bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
     // Runs before the document's frame `frame` is destroyed.
     virtual void PreCloseFrame(CFrameWnd* frame) {}
 

@@ -9,3 +9,8 @@ enum : unsigned {
     IDS_UNTITLED = 61704,         // "Untitled"
     IDS_ENTER_INTEGER = 61712,    // a number field holds no whole number
 };
+
+// Commands the platform layer handles itself.
+enum : unsigned {
+    ID_FILE_CLOSE = 57602, // File Close: the active document with all its windows
+};

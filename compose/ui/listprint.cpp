@@ -21,6 +21,9 @@
 
 namespace {
 
+// The framework's message when printing or the preview cannot start.
+void CommandFailed() { AfxMessageBoxText(QStringLiteral("Command failed."), MB_OK | MB_ICONEXCLAMATION); }
+
 QRect ToQRect(const RECT& r)
 {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
@@ -262,7 +265,7 @@ void CVokView::PrintDocument()
         return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        AfxMessageBoxText(QStringLiteral("Command failed."), MB_OK | MB_ICONEXCLAMATION);
+        CommandFailed();
         return;
     }
     for (int page = first; page <= last; ++page) {
@@ -284,7 +287,7 @@ void CVokView::StartPrintPreview()
     if (!host.ShowPrintPreview(preview)) {
         delete preview;
         host.ShowProjectBarAsSet();
-        AfxMessageBoxText(QStringLiteral("Command failed."), MB_OK | MB_ICONEXCLAMATION);
+        CommandFailed();
         return;
     }
     m_pPreview = preview;

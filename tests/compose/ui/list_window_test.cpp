@@ -4,6 +4,7 @@
 
 #include "cards/vwordlist.h"
 #include "compose/listids.h"
+#include "platform/platformids.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "shell/winlayoutfile.h"
@@ -222,6 +223,45 @@ TEST_F(ListTest, WindowsEnterTheShownListAndOpenStepByStep)
     frames[0]->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(GetDocPool().Shown().contains(deck));
+}
+
+TEST_F(ListTest, FileCloseClosesEveryWindowOfTheDocument)
+{
+    // A deck of the project: no question; it stays loaded for the project.
+    CVokView* first = Open(deck);
+    first->OnCmdMsg(ID_LIST_ANOTHER, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CountListFrames(area), 2);
+    CCmdUI ui(ID_FILE_CLOSE);
+    EXPECT_TRUE(deck->OnCmdMsg(ID_FILE_CLOSE, &ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_TRUE(deck->OnCmdMsg(ID_FILE_CLOSE, nullptr));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CountListFrames(area), 0);
+    EXPECT_TRUE(rec.Messages().isEmpty());
+    EXPECT_FALSE(GetDocPool().Shown().contains(deck));
+    EXPECT_TRUE(GetDocPool().IsLoaded(deck));
+
+    // A changed deck outside the project asks first; Cancel keeps its window.
+    auto* loose = static_cast<CVokDoc*>(GetDocPool().CreateDocument(Path("loose.vok"), RUNTIME_CLASS(CVokDoc)));
+    ASSERT_TRUE(loose);
+    auto* card = new VokVWord;
+    card->GetText(0) = QStringLiteral("x");
+    loose->AddCard(card);
+    loose->SetModifiedFlag(true);
+    ASSERT_TRUE(Open(loose));
+    rec.Answer(IDCANCEL);
+    loose->OnCmdMsg(ID_FILE_CLOSE, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rec.Messages().size(), 1);
+    EXPECT_EQ(CountListFrames(area), 1);
+    rec.Answer(IDNO);
+    loose->OnCmdMsg(ID_FILE_CLOSE, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rec.Messages().size(), 2);
+    EXPECT_EQ(CountListFrames(area), 0);
+    EXPECT_FALSE(GetDocPool().IsLoaded(loose));
+    EXPECT_FALSE(QFile::exists(Path("loose.vok")));
 }
 
 TEST_F(ListTest, ShowCardInListSelectsTheCardOrItsBoxEntry)
