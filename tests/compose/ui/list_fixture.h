@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace listfix {
 
@@ -94,6 +96,22 @@ public:
 };
 
 inline quintptr ShowCardHint(int index) { return (quintptr(index) << 16) + 3; }
+
+// Runs `start`, which opens a modal dialog of type Dialog, and `answer` on that
+// dialog once it is shown; fails when no such dialog came up.
+template <class Dialog, class Start, class Answer>
+void AnswerDialog(Start start, Answer answer)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        seen = true;
+        answer(*d);
+    });
+    start();
+    EXPECT_TRUE(seen);
+}
 
 class ListTest : public boxfix::PoolTest {
 protected:

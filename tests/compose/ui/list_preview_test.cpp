@@ -69,19 +69,11 @@ protected:
         p->Pages()->viewport()->grab();
         return p->Pages()->PageImage(slot);
     }
-    // Runs `answer` on the modal dialog that `start` opens.
+    // Runs `answer` on the modal dialog that the button opens.
     template <class Dialog, class F>
     static void OnDialog(QPushButton* start, F answer)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(d);
-            seen = true;
-            answer(*d);
-        });
-        start->click();
-        EXPECT_TRUE(seen);
+        AnswerDialog<Dialog>([start] { start->click(); }, answer);
     }
     CPrintLayout saved;
     int savedPages = 0;

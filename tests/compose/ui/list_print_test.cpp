@@ -89,15 +89,7 @@ protected:
     template <class Dialog, class F>
     static void RunCommand(CVokView* v, unsigned id, F answer)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(d);
-            seen = true;
-            answer(*d);
-        });
-        EXPECT_TRUE(v->OnCmdMsg(id, nullptr));
-        EXPECT_TRUE(seen);
+        AnswerDialog<Dialog>([&] { EXPECT_TRUE(v->OnCmdMsg(id, nullptr)); }, answer);
     }
     CPrintLayout saved;
 };
