@@ -713,6 +713,19 @@ bool CAppSettings::SetWindowPlacement(int kind, CChildPlacement* record, int n)
     return true;
 }
 
+void CAppSettings::StoreWindowPlacement(int kind, int n, const std::function<void(CChildPlacement&)>& fill)
+{
+    CChildPlacement* rec = GetWindowPlacement(kind, n);
+    std::unique_ptr<CChildPlacement> made;
+    if (!rec) {
+        made = std::make_unique<CChildPlacement>();
+        rec = made.get();
+    }
+    fill(*rec);
+    if (SetWindowPlacement(kind, rec, n))
+        (void)made.release(); // the record keeps it now
+}
+
 int CAppSettings::GetBoxMode(int n) const
 {
     return n >= 0 && n < int(m_BoxModes.size()) ? m_BoxModes[n] : 0;

@@ -94,6 +94,9 @@ public:
     // appended and then belongs to the settings record. A kind outside 0 to 3
     // stores nothing and returns false; the record stays the caller's.
     bool SetWindowPlacement(int kind, CChildPlacement* record, int n);
+    // Entry n of a kind, made when there is none, filled in by `fill` and kept
+    // there: what a closing window stores of itself.
+    void StoreWindowPlacement(int kind, int n, const std::function<void(CChildPlacement&)>& fill);
     int GetWindowPlacementCount(int kind) const;
 
     // The ask mode of box n; 0 beyond the stored values.

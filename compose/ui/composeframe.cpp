@@ -106,11 +106,7 @@ void CKadroMDIC::RestorePlacement()
         return;
     m_bPlacementRestored = true;
     QMdiArea* area = mdiArea();
-    int n = 0;
-    if (area)
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != this && dynamic_cast<CKadroMDIC*>(w))
-                ++n;
+    const int n = OtherChildrenOf<CKadroMDIC>(this);
     if (const CChildPlacement* stored = GetAppSettings().GetWindowPlacement(PlacementCompose, n)) {
         m_pPlacement = std::make_unique<CChildPlacement>(*stored);
     } else {
@@ -134,28 +130,14 @@ void CKadroMDIC::RestorePlacement()
 
 void CKadroMDIC::StorePlacement()
 {
-    QMdiArea* area = mdiArea();
-    int n = 0;
-    if (area)
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != this && dynamic_cast<CKadroMDIC*>(w))
-                ++n;
     if (!m_pPlacement)
         return;
     m_pPlacement->wp = ReadWindowPlacement(*this);
     m_pPlacement->split[0] = SplitterWidth();
     // Stored under the index of the last open compose window: that entry takes
     // this window's place, or a new one is appended.
-    CAppSettings& settings = GetAppSettings();
-    CChildPlacement* rec = settings.GetWindowPlacement(PlacementCompose, n);
-    std::unique_ptr<CChildPlacement> made;
-    if (!rec) {
-        made = std::make_unique<CChildPlacement>();
-        rec = made.get();
-    }
-    *rec = *m_pPlacement;
-    if (settings.SetWindowPlacement(PlacementCompose, rec, n))
-        (void)made.release(); // the settings record keeps it now
+    GetAppSettings().StoreWindowPlacement(PlacementCompose, OtherChildrenOf<CKadroMDIC>(this),
+                                          [this](CChildPlacement& rec) { rec = *m_pPlacement; });
 }
 
 int CKadroMDIC::SplitterWidth() const
@@ -165,13 +147,8 @@ int CKadroMDIC::SplitterWidth() const
 
 void CKadroMDIC::SetSplitterWidth(int width)
 {
-    if (!m_pSplitter)
-        return;
-    width = qMax(0, width);
-    const QList<int> sizes = m_pSplitter->sizes();
-    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), m_pSplitter->width() - m_pSplitter->handleWidth()),
-                           width + 1);
-    m_pSplitter->setSizes({width, total - width});
+    if (m_pSplitter)
+        SetFirstPaneSize(*m_pSplitter, width);
 }
 
 void CKadroMDIC::SaveLayout(CArchive& ar)

@@ -50,15 +50,7 @@ bool CVokMDIC::OnCreateClient(CCreateContext& context)
 
 CVokView* CVokMDIC::ListView() const { return qobject_cast<CVokView*>(widget()); }
 
-int CVokMDIC::rank() const
-{
-    int n = 0;
-    if (QMdiArea* area = mdiArea())
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != this && qobject_cast<CVokMDIC*>(w))
-                ++n;
-    return n;
-}
+int CVokMDIC::rank() const { return OtherChildrenOf<CVokMDIC>(this); }
 
 void CVokMDIC::RestorePlacement()
 {
@@ -84,17 +76,8 @@ void CVokMDIC::RestorePlacement()
 
 void CVokMDIC::StorePlacement()
 {
-    const int i = rank();
-    CAppSettings& settings = GetAppSettings();
-    CChildPlacement* rec = settings.GetWindowPlacement(PlacementList, i);
-    std::unique_ptr<CChildPlacement> made;
-    if (!rec) {
-        made = std::make_unique<CChildPlacement>();
-        rec = made.get();
-    }
-    rec->wp = ReadWindowPlacement(*this);
-    if (settings.SetWindowPlacement(PlacementList, rec, i))
-        made.release();
+    GetAppSettings().StoreWindowPlacement(PlacementList, rank(),
+                                          [this](CChildPlacement& rec) { rec.wp = ReadWindowPlacement(*this); });
 }
 
 void CVokMDIC::StoreLayout(LayoutEntry& entry)

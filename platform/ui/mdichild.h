@@ -4,6 +4,7 @@
 // first.
 #include "platform/frame.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -55,3 +56,16 @@ private:
 CView* ViewOfWidget(QWidget* widget);
 // The MDI child frame a view lies in, or null.
 CMDIChildWnd* ChildFrameOf(const CView* view);
+
+// How many windows of type T other than `self` its MDI area holds: the rank
+// under which a window of that kind keeps its stored placement.
+template <class T>
+int OtherChildrenOf(const QMdiSubWindow* self)
+{
+    int n = 0;
+    if (QMdiArea* area = self->mdiArea())
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (w != self && dynamic_cast<const T*>(w))
+                ++n;
+    return n;
+}

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
 #include <QWidget>
 
 WINDOWPLACEMENT ReadWindowPlacement(const QWidget& window)
@@ -39,4 +40,13 @@ void ApplyWindowPlacement(QWidget& window, const WINDOWPLACEMENT& placement)
         window.setGeometry(rect);
     if (placement.showCmd == SW_SHOWMAXIMIZED)
         window.setWindowState(Qt::WindowMaximized);
+}
+
+void SetFirstPaneSize(QSplitter& splitter, int size)
+{
+    size = qMax(0, size);
+    const QList<int> sizes = splitter.sizes();
+    const int extent = splitter.orientation() == Qt::Horizontal ? splitter.width() : splitter.height();
+    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), extent - splitter.handleWidth()), size + 1);
+    splitter.setSizes({size, total - size});
 }

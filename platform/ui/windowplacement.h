@@ -2,6 +2,7 @@
 // Window placement records read from and applied to widgets.
 #include "platform/placement.h"
 
+class QSplitter;
 class QWidget;
 
 // The placement of a window: its state (normal, maximized, minimized) and the
@@ -14,3 +15,7 @@ WINDOWPLACEMENT ReadWindowPlacement(const QWidget& window);
 // outside every screen (for a child window: outside its parent) is moved and,
 // when needed, shrunk to fit the primary screen (the parent).
 void ApplyWindowPlacement(QWidget& window, const WINDOWPLACEMENT& placement);
+
+// The first pane of a two-pane splitter made `size` pixels wide (tall, for a
+// vertical splitter); the second takes the rest, at least 1 pixel.
+void SetFirstPaneSize(QSplitter& splitter, int size);

@@ -148,11 +148,7 @@ bool CQuestMDIC::OnCreate()
 void CQuestMDIC::RestorePlacement()
 {
     QMdiArea* area = mdiArea();
-    int n = 0;
-    if (area)
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != this && dynamic_cast<CQuestMDIC*>(w))
-                ++n;
+    const int n = OtherChildrenOf<CQuestMDIC>(this);
     CChildPlacement made;
     const CChildPlacement* rec = GetAppSettings().GetWindowPlacement(PlacementReview, n);
     if (!rec) {
@@ -179,24 +175,12 @@ void CQuestMDIC::RestorePlacement()
 
 void CQuestMDIC::StorePlacement()
 {
-    QMdiArea* area = mdiArea();
-    int n = 0;
-    if (area)
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != this && dynamic_cast<CQuestMDIC*>(w))
-                ++n;
-    CAppSettings& settings = GetAppSettings();
-    CChildPlacement* rec = settings.GetWindowPlacement(PlacementReview, n);
-    std::unique_ptr<CChildPlacement> made;
-    if (!rec) {
-        made = std::make_unique<CChildPlacement>();
-        rec = made.get();
-    }
-    rec->wp = ReadWindowPlacement(*this);
-    rec->split[0] = TopRowHeight();
-    rec->split[1] = LeftColumnWidth();
-    if (settings.SetWindowPlacement(PlacementReview, rec, n))
-        (void)made.release(); // the settings record keeps it now
+    const auto fill = [this](CChildPlacement& rec) {
+        rec.wp = ReadWindowPlacement(*this);
+        rec.split[0] = TopRowHeight();
+        rec.split[1] = LeftColumnWidth();
+    };
+    GetAppSettings().StoreWindowPlacement(PlacementReview, OtherChildrenOf<CQuestMDIC>(this), fill);
 }
 
 int CQuestMDIC::TopRowHeight() const
@@ -211,24 +195,14 @@ int CQuestMDIC::LeftColumnWidth() const
 
 void CQuestMDIC::SetTopRowHeight(int height)
 {
-    if (!m_pOuter)
-        return;
-    height = qMax(0, height);
-    const QList<int> sizes = m_pOuter->sizes();
-    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), m_pOuter->height() - m_pOuter->handleWidth()),
-                           height + 1);
-    m_pOuter->setSizes({height, total - height});
+    if (m_pOuter)
+        SetFirstPaneSize(*m_pOuter, height);
 }
 
 void CQuestMDIC::SetLeftColumnWidth(int width)
 {
-    if (!m_pInner)
-        return;
-    width = qMax(0, width);
-    const QList<int> sizes = m_pInner->sizes();
-    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), m_pInner->width() - m_pInner->handleWidth()),
-                           width + 1);
-    m_pInner->setSizes({width, total - width});
+    if (m_pInner)
+        SetFirstPaneSize(*m_pInner, width);
 }
 
 void CQuestMDIC::StoreLayout(LayoutEntry& entry)

@@ -118,24 +118,10 @@ void CThroughMDI::setTitle()
     SetFrameTitle(SlideshowTitle(m_pDoc->IsDeck(), index, m_pDoc->GetTitle()));
 }
 
-namespace {
-
-int otherSlideshows(const QMdiSubWindow* self)
-{
-    int n = 0;
-    if (QMdiArea* area = self->mdiArea())
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != self && dynamic_cast<const CThroughMDI*>(w))
-                ++n;
-    return n;
-}
-
-} // namespace
-
 void CThroughMDI::RestorePlacement()
 {
     QMdiArea* area = mdiArea();
-    const int n = otherSlideshows(this);
+    const int n = OtherChildrenOf<CThroughMDI>(this);
     CChildPlacement made;
     const CChildPlacement* rec = GetAppSettings().GetWindowPlacement(PlacementSlideshow, n);
     if (!rec) {
@@ -159,18 +145,11 @@ void CThroughMDI::RestorePlacement()
 
 void CThroughMDI::StorePlacement()
 {
-    const int n = otherSlideshows(this);
-    CAppSettings& settings = GetAppSettings();
-    CChildPlacement* rec = settings.GetWindowPlacement(PlacementSlideshow, n);
-    std::unique_ptr<CChildPlacement> made;
-    if (!rec) {
-        made = std::make_unique<CChildPlacement>();
-        rec = made.get();
-    }
-    rec->wp = ReadWindowPlacement(*this);
-    rec->split[0] = ColumnWidth();
-    if (settings.SetWindowPlacement(PlacementSlideshow, rec, n))
-        (void)made.release(); // the settings record keeps it now
+    const auto fill = [this](CChildPlacement& rec) {
+        rec.wp = ReadWindowPlacement(*this);
+        rec.split[0] = ColumnWidth();
+    };
+    GetAppSettings().StoreWindowPlacement(PlacementSlideshow, OtherChildrenOf<CThroughMDI>(this), fill);
 }
 
 int CThroughMDI::ColumnWidth() const
@@ -180,13 +159,8 @@ int CThroughMDI::ColumnWidth() const
 
 void CThroughMDI::SetColumnWidth(int width)
 {
-    if (!m_pSplitter)
-        return;
-    width = qMax(0, width);
-    const QList<int> sizes = m_pSplitter->sizes();
-    const int total = qMax(qMax(sizes.value(0) + sizes.value(1), m_pSplitter->width() - m_pSplitter->handleWidth()),
-                           width + 1);
-    m_pSplitter->setSizes({width, total - width});
+    if (m_pSplitter)
+        SetFirstPaneSize(*m_pSplitter, width);
 }
 
 void CThroughMDI::closeEvent(QCloseEvent* event)
