@@ -308,11 +308,7 @@ void CKadroView::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("KadroPopup"));
-    struct Item {
-        unsigned id;
-        const char* text;
-    };
-    static const Item items[] = {
+    static const CommandRow items[] = {
         {ID_EDIT_CUT, "&Cut\tCtrl+X"},
         {ID_EDIT_COPY, "Copy&y\tCtrl+C"},
         {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
@@ -328,13 +324,7 @@ void CKadroView::contextMenuEvent(QContextMenuEvent* e)
         {ID_OLE_EDIT_PROPERTIES, "O&bject properties..."},
         {ID_OLE_VERB_FIRST, "Ob&ject..."},
     };
-    for (const Item& item : items) {
-        if (!item.id)
-            menu.addSeparator();
-        else
-            CCommandBars::AddCommand(&menu, item.id, QString::fromLatin1(item.text));
-    }
-    CCommandBars::ConnectMenu(&menu);
+    CCommandBars::AddCommandRows(&menu, items);
     menu.exec(e->globalPos());
     e->accept();
 }

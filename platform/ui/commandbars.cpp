@@ -68,6 +68,17 @@ QMdiArea* CCommandBars::GetMdiArea()
     return source().area;
 }
 
+void CCommandBars::AddCommandRows(QMenu* menu, const CommandRow* rows, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!rows[i].id)
+            menu->addSeparator();
+        else
+            AddCommand(menu, rows[i].id, QString::fromLatin1(rows[i].text));
+    }
+    ConnectMenu(menu);
+}
+
 QAction* CCommandBars::AddCommand(QWidget* menuOrBar, unsigned id, const QString& text)
 {
     auto* action = new QAction(text, menuOrBar);

@@ -12,6 +12,12 @@ class QMenu;
 class QToolBar;
 class QWidget;
 
+// A row of a command menu: its id and text, or a separator (id 0).
+struct CommandRow {
+    unsigned id;
+    const char* text; // Latin-1
+};
+
 class CCommandBars {
 public:
     // Registers the main frame and its MDI area with the router (null: none).
@@ -20,6 +26,13 @@ public:
 
     static QAction* AddCommand(QWidget* menuOrBar, unsigned id, const QString& text);
     static void ConnectMenu(QMenu* menu);
+    // Adds the rows in order and connects the menu.
+    static void AddCommandRows(QMenu* menu, const CommandRow* rows, int count);
+    template <int N>
+    static void AddCommandRows(QMenu* menu, const CommandRow (&rows)[N])
+    {
+        AddCommandRows(menu, rows, N);
+    }
     static void ConnectBar(QToolBar* bar);
     static void UpdateAction(QAction* action);
     // Runs the enable rules of every connected bar now (what the idle tick does).

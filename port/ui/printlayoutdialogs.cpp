@@ -278,6 +278,25 @@ void CPrintFormatDialog::accept()
 
 // ---- margins ----------------------------------------------------------------
 
+namespace {
+
+// Ok (the default) and Cancel at the right of a row, ending the dialog.
+QHBoxLayout* OkCancelRow(QDialog* dialog)
+{
+    auto* ok = new QPushButton(QDialog::tr("Ok"), dialog);
+    auto* cancel = new QPushButton(QDialog::tr("Cancel"), dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
+} // namespace
+
 CMarginsDialog::CMarginsDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Set margins"));
@@ -298,18 +317,9 @@ CMarginsDialog::CMarginsDialog(QWidget* parent) : QDialog(parent)
         }
         top->addWidget(groups[g]);
     }
-    auto* ok = new QPushButton(tr("Ok"), this);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CMarginsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &CMarginsDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this));
 }
 
 void CMarginsDialog::showEvent(QShowEvent* event)
@@ -342,18 +352,9 @@ CUnitDialog::CUnitDialog(QWidget* parent) : QDialog(parent)
         group->addButton(m_pUnit[i], i);
         boxLayout->addWidget(m_pUnit[i]);
     }
-    auto* ok = new QPushButton(tr("Ok"), this);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CUnitDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &CUnitDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this));
 }
 
 void CUnitDialog::showEvent(QShowEvent* event)

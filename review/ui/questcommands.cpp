@@ -41,20 +41,6 @@ namespace {
 
 CAppSettings& S() { return GetAppSettings(); }
 
-// The checker of the program, copied for one comparison: its marking draws on
-// the comparison it made last.
-CChecker currentChecker()
-{
-    if (const CChecker* c = GetWindowServices().Checker())
-        return *c;
-    static CChecker loaded = [] {
-        CChecker c;
-        c.LoadSettings();
-        return c;
-    }();
-    return loaded;
-}
-
 } // namespace
 
 // ---- check, know, give up, peek ------------------------------------------------------------

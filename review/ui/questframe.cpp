@@ -38,9 +38,9 @@ namespace {
 
 CAppSettings& S() { return GetAppSettings(); }
 
-// The checker of the program, copied for one comparison: its marking draws on
-// the comparison it made last.
-CChecker currentChecker()
+} // namespace
+
+CChecker CQuestMDIC::currentChecker()
 {
     if (const CChecker* c = GetWindowServices().Checker())
         return *c;
@@ -51,8 +51,6 @@ CChecker currentChecker()
     }();
     return loaded;
 }
-
-} // namespace
 
 CQuestMDIC::CQuestMDIC()
 {

@@ -14,6 +14,7 @@
 
 class CArchive;
 class CBoxDoc;
+class CChecker;
 class CKadroDoc;
 class CMessageView;
 class CMultiDocTemplate;
@@ -119,6 +120,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The checker of the program, copied for one comparison: its marking draws
+    // on the comparison it made last.
+    static CChecker currentChecker();
     static void writeQuestionCallback(quintptr self, CMessageView* pane);
     static void questionUpdated(CFrameWnd* frame, CMessageView* pane, CView* sender, quintptr hint,
                                 CObject* hintObject);

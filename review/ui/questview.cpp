@@ -217,11 +217,7 @@ void CQuestView::showContextMenu(const QPoint& globalPos)
     if (m_pOwner)
         m_pOwner->raise();
     QMenu menu(this);
-    struct Item {
-        unsigned id;
-        const char* text;
-    };
-    static const Item items[] = {
+    static const CommandRow items[] = {
         {32917, "T&iming..."},
         {32788, "Review &options..."},
         {32784, "&Answer check options..."},
@@ -244,13 +240,7 @@ void CQuestView::showContextMenu(const QPoint& globalPos)
         {ID_OLE_EDIT_PROPERTIES, "O&bject properties..."},
         {ID_OLE_VERB_FIRST, "&Object"},
     };
-    for (const Item& item : items) {
-        if (!item.id)
-            menu.addSeparator();
-        else
-            CCommandBars::AddCommand(&menu, item.id, QString::fromLatin1(item.text));
-    }
-    CCommandBars::ConnectMenu(&menu);
+    CCommandBars::AddCommandRows(&menu, items);
     menu.exec(globalPos);
 }
 
