@@ -111,8 +111,14 @@ void Reader::InsertRun(const QString& text, const CharProps& p)
     m_cursor.insertText(text.mid(from), FormatOf(p, font));
 }
 
-// Starts or continues the text run for the current character properties.
-static inline bool SameRun(bool have, const CharProps& a, const CharProps& b) { return have && a == b; }
+void Reader::ContinueRun(const CharProps& p)
+{
+    if (m_haveRun && m_runProps == p)
+        return;
+    FlushRun();
+    m_runProps = p;
+    m_haveRun = true;
+}
 
 void Reader::AddByte(char c)
 {
@@ -120,11 +126,7 @@ void Reader::AddByte(char c)
     const CharProps& p = St().props;
     if (p.hidden)
         return;
-    if (!SameRun(m_haveRun, m_runProps, p)) {
-        FlushRun();
-        m_runProps = p;
-        m_haveRun = true;
-    }
+    ContinueRun(p);
     const int cp = CodePageOf(p);
     if (cp != m_bytesCp)
         FlushBytes();
@@ -138,11 +140,7 @@ void Reader::AddChars(const QString& s)
     const CharProps& p = St().props;
     if (p.hidden)
         return;
-    if (!SameRun(m_haveRun, m_runProps, p)) {
-        FlushRun();
-        m_runProps = p;
-        m_haveRun = true;
-    }
+    ContinueRun(p);
     FlushBytes();
     m_run += s;
 }

@@ -86,6 +86,8 @@ private:
     int CodePageOf(const CharProps& p) const;
     QTextCharFormat FormatOf(const CharProps& p, int font) const;
     void InsertRun(const QString& text, const CharProps& p);
+    // Starts a new text run unless the current one has the properties `p`.
+    void ContinueRun(const CharProps& p);
     void AddByte(char c);
     void AddChars(const QString& s);
     void FlushBytes();

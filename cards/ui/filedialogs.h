@@ -8,8 +8,9 @@
 // "Text|*.a|Other|*.b||" (the string table's form) as Qt's filter list.
 QString QtFileFilter(const QString& filter);
 
-// The file-open dialog for a request; "" when cancelled.
-QString RunFileDialog(const FileRequest& request);
+// The file-open dialog for a request (with `save`, the save dialog); "" when
+// cancelled.
+QString RunFileDialog(const FileRequest& request, bool save = false);
 // The sound file's save dialog; on Ok `chosen` holds the full path. Error: the
 // proposed name is one no file can have.
 SoundFileDialogResult RunSoundFileDialog(const SoundFileDialogRequest& request, QString& chosen);

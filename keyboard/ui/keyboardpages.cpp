@@ -2,11 +2,11 @@
 
 #include "keyboard/keyboardids.h"
 #include "keyboard/keyproperties.h"
+#include "keyboard/ui/keysetrequest.h"
 #include "platform/layouts.h"
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "platform/windowservices.h"
-#include "shell/paths.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -158,11 +158,7 @@ void CKadroKeysPage::showPaths()
 
 void CKadroKeysPage::ChooseKeySet(int side)
 {
-    FileRequest request;
-    request.filter = LoadString(IDS_KEYSET_FILTER);
-    request.defaultExtension = QStringLiteral("key");
-    request.title = LoadString(IDS_KEYSET_OPEN_TITLE);
-    request.folder = GetWorkingDirectory();
+    FileRequest request = KeySetFileRequest(IDS_KEYSET_OPEN_TITLE);
     request.mustExist = true;
     const QString path = GetWindowServices().ChooseFile(request);
     if (path.isEmpty())

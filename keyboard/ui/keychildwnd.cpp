@@ -3,6 +3,7 @@
 #include "cards/vokdoc.h"
 #include "keyboard/keyboardgeometry.h"
 #include "keyboard/keyboardids.h"
+#include "keyboard/ui/keysetrequest.h"
 #include "keyboard/keystorage.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "platform/strings.h"
@@ -12,7 +13,6 @@
 #include "shell/fonts.h"
 #include "shell/keyboards.h"
 #include "shell/loaderrors.h"
-#include "shell/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -423,11 +423,7 @@ void CKeyChildWnd::LoadKeySet()
 {
     if (!m_pKeys || !m_pDeck)
         return;
-    FileRequest request;
-    request.filter = LoadString(IDS_KEYSET_FILTER);
-    request.defaultExtension = QStringLiteral("key");
-    request.title = LoadString(IDS_KEYSET_OPEN_TITLE);
-    request.folder = GetWorkingDirectory();
+    FileRequest request = KeySetFileRequest(IDS_KEYSET_OPEN_TITLE);
     request.mustExist = true;
     const QString path = GetWindowServices().ChooseFile(request);
     if (path.isEmpty())
@@ -452,12 +448,8 @@ void CKeyChildWnd::SaveKeySetAs()
 {
     if (!m_pKeys || !m_pDeck)
         return;
-    FileRequest request;
-    request.filter = LoadString(IDS_KEYSET_FILTER);
-    request.defaultExtension = QStringLiteral("key");
+    FileRequest request = KeySetFileRequest(IDS_KEYSET_SAVE_TITLE);
     request.initialPath = m_pKeys->GetPathName();
-    request.title = LoadString(IDS_KEYSET_SAVE_TITLE);
-    request.folder = GetWorkingDirectory();
     const QString path = GetWindowServices().ChooseSaveFile(request);
     if (path.isEmpty())
         return;

@@ -169,18 +169,7 @@ QString CAppWindowServices::ChooseFile(const FileRequest& request)
     return RunFileDialog(request);
 }
 
-QString CAppWindowServices::ChooseSaveFile(const FileRequest& request)
-{
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, QtFileFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultExtension);
-    if (!request.initialPath.isEmpty())
-        dialog.selectFile(request.initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
+QString CAppWindowServices::ChooseSaveFile(const FileRequest& request) { return RunFileDialog(request, true); }
 
 int CAppWindowServices::AskDuplicate(DuplicateQuestion& question)
 {
