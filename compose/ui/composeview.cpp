@@ -161,18 +161,8 @@ bool CKadroView::OnCmdMsg(unsigned id, CCmdUI* ui)
             .On(ID_COMPOSE_ADD_TO_PROJECT, &CKadroView::OnAddToProject, &CKadroView::onUpdateAddToProject)
             .On(ID_COMPOSE_FONT_ALL, &CKadroView::OnFontAllCards)
             .On(ID_DECK_PROPERTIES, &CKadroView::OnDeckProperties);
-    if (id == ID_COMPOSE_PRINT || id == ID_COMPOSE_PRINT_PREVIEW) {
-        if (!ui)
-            ForwardPrint(ID_COMPOSE_LIST, id);
-        else
-            ui->Enable(true);
+    if (OnPrintCommand(id, ui, ID_COMPOSE_LIST))
         return true;
-    }
-    if (id == ID_COMPOSE_PRINT_SETUP) {
-        if (ui)
-            ui->Enable(false);
-        return true;
-    }
     return map.Dispatch(*this, id, ui) || CMREBarView::OnCmdMsg(id, ui);
 }
 

@@ -89,19 +89,7 @@ void CQuestView::OnUpdate(CView* sender, quintptr hint, CObject* hintObject)
 
 bool CQuestView::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
-    if (id == ID_FILE_PRINT || id == ID_FILE_PRINT_PREVIEW) {
-        if (!ui)
-            ForwardPrint(ID_QUEST_LIST, id);
-        else
-            ui->Enable(true);
-        return true;
-    }
-    if (id == ID_FILE_PRINT_SETUP) {
-        if (ui)
-            ui->Enable(false);
-        return true;
-    }
-    return CMREBarView::OnCmdMsg(id, ui);
+    return OnPrintCommand(id, ui, ID_QUEST_LIST) || CMREBarView::OnCmdMsg(id, ui);
 }
 
 void CQuestView::send(unsigned id)

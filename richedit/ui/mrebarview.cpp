@@ -77,7 +77,11 @@ void CMREBarView::keyPressEvent(QKeyEvent* e)
     CMultiRichEditView::keyPressEvent(e);
 }
 
-void CMREBarView::ForwardPrint(unsigned listCommand, unsigned printCommand)
+namespace {
+
+constexpr unsigned kPrintSetup = 57606, kPrint = 57607, kPrintPreview = 57609;
+
+void ForwardPrint(unsigned listCommand, unsigned printCommand)
 {
     CCmdTarget* main = CCommandRouter::Instance().GetMainFrame();
     if (!main)
@@ -87,4 +91,25 @@ void CMREBarView::ForwardPrint(unsigned listCommand, unsigned printCommand)
         if (CCmdTarget* m = CCommandRouter::Instance().GetMainFrame())
             CCommandRouter::Guard([&] { m->OnCmdMsg(printCommand, nullptr); });
     });
+}
+
+} // namespace
+
+bool CMREBarView::OnPrintCommand(unsigned id, CCmdUI* ui, unsigned listCommand)
+{
+    switch (id) {
+    case kPrint:
+    case kPrintPreview:
+        if (ui)
+            ui->Enable(true);
+        else
+            ForwardPrint(listCommand, id);
+        return true;
+    case kPrintSetup:
+        if (ui)
+            ui->Enable(false);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -25,9 +25,10 @@ public:
     void OnUpdateOvr(CCmdUI* ui) { ui->Enable(!m_bInsertMode); }
 
 protected:
-    // Print and Print preview of a pane go to the document's list window: the
-    // list command is sent to the main frame first, the print command after it,
-    // once the list window is there.
-    static void ForwardPrint(unsigned listCommand, unsigned printCommand);
+    // The print commands of a pane: Print and Print preview go to the
+    // document's list window (the list command `listCommand` is sent to the
+    // main frame first, the print command after it, once the list window is
+    // there); Printer setup is disabled. False for any other command.
+    static bool OnPrintCommand(unsigned id, CCmdUI* ui, unsigned listCommand);
     void keyPressEvent(QKeyEvent* e) override;
 };
