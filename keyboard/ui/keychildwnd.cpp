@@ -3,6 +3,7 @@
 #include "cards/vokdoc.h"
 #include "keyboard/keyboardgeometry.h"
 #include "keyboard/keyboardids.h"
+#include "keyboard/ui/keyfont.h"
 #include "keyboard/ui/keysetrequest.h"
 #include "keyboard/keystorage.h"
 #include "keyboard/ui/keyminiframewnd.h"
@@ -37,20 +38,6 @@ QFont templateFont()
     return font;
 }
 
-// A font with the weight, slant, lines and face of a logical font, at the size of `base`.
-QFont fontFromLogFont(const LOGFONT& lf, const QFont& base)
-{
-    QFont font = base;
-    const QString face = lf.FaceName();
-    if (!face.isEmpty())
-        font.setFamilies({face});
-    if (lf.lfWeight > 0)
-        font.setWeight(QFont::Weight(qBound(1, int(lf.lfWeight), 1000)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    return font;
-}
 
 COLORREF buttonFaceColour(const QWidget* w)
 {
@@ -133,7 +120,7 @@ CKeyButton::CKeyButton(unsigned id, const QString& text, bool red, QWidget* pare
 void CKeyButton::CreateOwnFont(const CHARFORMAT& format)
 {
     const QFont base = parentWidget() ? parentWidget()->font() : font();
-    setFont(fontFromLogFont(CharFormatToLogFont(format), base));
+    setFont(FontWithLogFontStyle(CharFormatToLogFont(format), base));
     m_bOwnsFont = true;
 }
 
@@ -286,7 +273,7 @@ void CKeyChildWnd::BuildKeys()
     const CHARFORMAT& sideFormat = m_nSide == 0 ? settings.m_cfStdLeft : settings.m_cfStdRight;
     LOGFONT lf = CharFormatToLogFont(sideFormat);
     lf.lfHeight = 0;
-    m_sharedFont = fontFromLogFont(lf, font());
+    m_sharedFont = FontWithLogFontStyle(lf, font());
     if (!m_pKeys || m_pKeys->IsEmpty())
         return;
 

@@ -3,6 +3,7 @@
 #include "keyboard/keyboardids.h"
 #include "keyboard/keyproperties.h"
 #include "keyboard/keystorage.h"
+#include "keyboard/ui/keyfont.h"
 #include "platform/charformatbridge.h"
 #include "platform/commands.h"
 #include "platform/keyevents.h"
@@ -45,16 +46,9 @@ QCheckBox* makeCheck(const QString& text, unsigned id, QWidget* parent)
 // A logical font (heights in display pixels) as a QFont and back.
 QFont toQFont(const LOGFONT& lf, const QFont& base)
 {
-    QFont font = base;
-    if (!lf.FaceName().isEmpty())
-        font.setFamilies({lf.FaceName()});
+    QFont font = FontWithLogFontStyle(lf, base);
     if (lf.lfHeight != 0)
         font.setPointSizeF(std::abs(lf.lfHeight) * 72.0 / DisplayLogPixelsY());
-    if (lf.lfWeight > 0)
-        font.setWeight(QFont::Weight(qBound(1, int(lf.lfWeight), 1000)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
     return font;
 }
 
