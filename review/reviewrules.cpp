@@ -133,13 +133,17 @@ unsigned AskModeCommand(int mode)
     }
 }
 
+QString BoxCaptionPrefix(bool isDeck, int boxIndex)
+{
+    if (isDeck)
+        return QString();
+    return boxIndex >= 1 ? LoadString(IDS_CAPTION_BOX) + QString::number(boxIndex) + QStringLiteral(" - ")
+                         : LoadString(IDS_CAPTION_NO_BOX);
+}
+
 QString ReviewCaption(bool isDeck, int boxIndex, const QString& title)
 {
-    QString prefix;
-    if (!isDeck)
-        prefix = boxIndex >= 1 ? LoadString(IDS_CAPTION_BOX) + QString::number(boxIndex) + QStringLiteral(" - ")
-                               : LoadString(IDS_CAPTION_NO_BOX);
-    return prefix + LoadString(IDS_CAPTION_REVIEWING) + title;
+    return BoxCaptionPrefix(isDeck, boxIndex) + LoadString(IDS_CAPTION_REVIEWING) + title;
 }
 
 int TimerPeriodMs(int seconds)

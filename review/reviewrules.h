@@ -99,9 +99,12 @@ int NextAskMode(int mode);
 unsigned AskModeCommand(int mode);
 
 
-// The review window's caption prefix: "BoxN - " for box N (1 or more) of the
-// open project, "Box - " for the pool, a box outside the project or without a
-// project; nothing for a deck. `boxIndex` -1 means outside the project.
+// The caption prefix of a review or slideshow window: "BoxN - " for box N (1
+// or more) of the open project, "Box - " for the pool, a box outside the
+// project or without a project; nothing for a deck. `boxIndex` -1 means
+// outside the project.
+QString BoxCaptionPrefix(bool isDeck, int boxIndex);
+// The review window's caption: that prefix, then "Reviewing " and the title.
 QString ReviewCaption(bool isDeck, int boxIndex, const QString& title);
 
 // A timer's period in milliseconds from its setting in seconds; 0 (the timer

@@ -2,6 +2,7 @@
 
 #include "platform/strings.h"
 #include "review/reviewids.h"
+#include "review/reviewrules.h"
 
 #include <algorithm>
 
@@ -54,11 +55,7 @@ SlideNext NextSlideStep(int cardCount, bool backAtRemembered, bool loop)
 
 QString SlideshowTitle(bool isDeck, int boxIndex, const QString& title)
 {
-    QString prefix;
-    if (!isDeck)
-        prefix = boxIndex >= 1 ? LoadString(IDS_CAPTION_BOX) + QString::number(boxIndex) + QStringLiteral(" - ")
-                               : LoadString(IDS_CAPTION_NO_BOX);
-    return prefix + LoadString(IDS_SLIDESHOW_IN) + title;
+    return BoxCaptionPrefix(isDeck, boxIndex) + LoadString(IDS_SLIDESHOW_IN) + title;
 }
 
 QString SlideCounterText(int counter, int cardCount)
