@@ -164,6 +164,12 @@ int CBoxDoc::IndexInProject() const
     return project ? project->IndexOfBox(this) : -1;
 }
 
+int ProjectIndexOf(CKadroDoc* doc)
+{
+    auto* box = DynamicDowncast<CBoxDoc>(doc);
+    return box ? box->IndexInProject() : -1;
+}
+
 CVokDoc* CBoxDoc::FirstDeck() const
 {
     auto* first = static_cast<BoxVWord*>(m_entries.GetHead());

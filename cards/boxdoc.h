@@ -135,13 +135,16 @@ public:
     QList<CVokDoc*> m_deckDocs; // the deck each table entry was opened as
     QHash<QString, int> m_deckIndex;
 
+public:
+    // The box's index in the open project; -1 outside it or without one.
+    int IndexInProject() const;
+
 private:
     friend class BoxVWord;
     void ReadBox(CVersionArchive& ar);
     void WriteBox(CVersionArchive& ar);
     // Counts on from the cached position; returns how many became due.
     int CountOn(qint32 interval);
-    int IndexInProject() const;
     CVokDoc* FirstDeck() const;
 
     CVWordList m_entries;
@@ -152,3 +155,7 @@ private:
     QString m_strSavedBoxPath;
     bool m_bDropped = false;
 };
+
+// The index in the open project of the box that `doc` is; -1 for a deck, a box
+// outside the project or no project.
+int ProjectIndexOf(CKadroDoc* doc);

@@ -1,5 +1,7 @@
 #include "review/checker.h"
 
+#include "platform/windowservices.h"
+
 #include "platform/profile.h"
 
 #include <QColor>
@@ -389,4 +391,16 @@ void CChecker::MarkSolution(int offset, QTextDocument* doc) const
         MarkRange(cursor, std::min(a, b), std::max(a, b), lo, hi, span);
     }
     cursor.endEditBlock();
+}
+
+const CChecker& ProgramChecker()
+{
+    if (const CChecker* c = GetWindowServices().Checker())
+        return *c;
+    static const CChecker loaded = [] {
+        CChecker c;
+        c.LoadSettings();
+        return c;
+    }();
+    return loaded;
 }

@@ -116,3 +116,7 @@ private:
     int m_nAnswerLength = 0;
     int m_nSolutionLength = 0;
 };
+
+// The program's checker (the one the window services hold), or one read from
+// the settings when there is none.
+const CChecker& ProgramChecker();

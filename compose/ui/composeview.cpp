@@ -36,16 +36,6 @@ IMPLEMENT_DYNAMIC(CKadroView, CMREBarView)
 
 namespace {
 
-// The checker whose delimiters the comment and OR-tag commands use.
-CChecker currentChecker()
-{
-    if (const CChecker* c = GetWindowServices().Checker())
-        return *c;
-    CChecker c;
-    c.LoadSettings();
-    return c;
-}
-
 // A format that sets the colour alone.
 CHARFORMAT colourOnly(COLORREF colour)
 {
@@ -358,7 +348,7 @@ void CKadroView::applyEdit(const PaneEdit& edit)
 void CKadroView::OnComment()
 {
     ShowClueCard(IDS_CLUE_COMMENT);
-    const CChecker checker = currentChecker();
+    const CChecker& checker = ProgramChecker();
     const QTextCursor c = textCursor();
     const QString selected =
         PaneSelectionText(GetPaneText(*this), c.selectionStart(), c.selectionEnd());
@@ -369,7 +359,7 @@ void CKadroView::OnComment()
 void CKadroView::OnOrTag()
 {
     ShowClueCard(IDS_CLUE_OR_TAG);
-    applyEdit(PlanOrTag(currentChecker().m_strOrTag));
+    applyEdit(PlanOrTag(ProgramChecker().m_strOrTag));
 }
 
 void CKadroView::onUpdateAddToProject(CCmdUI* ui)

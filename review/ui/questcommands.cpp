@@ -59,7 +59,8 @@ void CQuestMDIC::Check()
     const int answerSide = AnswerSide();
     const QString answer = GetPaneText(*m_pResponse);
     QString solution = card->GetText(answerSide);
-    CChecker checker = currentChecker();
+    // A copy for this comparison: its marking draws on the comparison it made last.
+    CChecker checker = ProgramChecker();
     checker.m_nSide = answerSide;
     QStringList alternatives;
     checker.SplitAlternatives(solution, alternatives);
@@ -143,7 +144,7 @@ void CQuestMDIC::ShowSolution(bool clear)
     } else {
         const CHARFORMAT cf = m_pDoc->GetCharFormat(answerSide);
         m_pSolution->AppendMessage(s.m_strShowAnswer, card, &cf, answerSide, nullptr);
-        CChecker checker = currentChecker();
+        CChecker checker = ProgramChecker();
         checker.m_nSide = answerSide;
         const QString answer = GetPaneText(*m_pResponse);
         QString solution = card->GetText(answerSide);
@@ -219,7 +220,7 @@ void CQuestMDIC::onUpdateCommand(CCmdUI* ui)
                    !card->GetSoundPath(ui->m_nID == ID_QUEST_PLAY_FRONT ? 0 : 1).isEmpty());
         break;
     case ID_QUEST_HINT: {
-        const QString start = currentChecker().m_strCommentStart;
+        const QString start = ProgramChecker().m_strCommentStart;
         ui->Enable(S().m_bNoComments && card && !start.isEmpty() && card->GetText(m_nAskedSide).contains(start));
         break;
     }

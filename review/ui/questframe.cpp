@@ -17,6 +17,7 @@
 #include "review/checker.h"
 #include "review/reviewclock.h"
 #include "review/reviewids.h"
+#include "review/schedule.h"
 #include "review/ui/questbar.h"
 #include "review/ui/questview.h"
 #include "review/ui/reviewhost.h"
@@ -39,18 +40,6 @@ namespace {
 CAppSettings& S() { return GetAppSettings(); }
 
 } // namespace
-
-CChecker CQuestMDIC::currentChecker()
-{
-    if (const CChecker* c = GetWindowServices().Checker())
-        return *c;
-    static CChecker loaded = [] {
-        CChecker c;
-        c.LoadSettings();
-        return c;
-    }();
-    return loaded;
-}
 
 CQuestMDIC::CQuestMDIC()
 {
@@ -269,12 +258,7 @@ CVokDoc* CQuestMDIC::DeckOf(VWord* card) const
     return nullptr;
 }
 
-int CQuestMDIC::BoxIndex() const
-{
-    auto* box = DynamicDowncast<CBoxDoc>(m_pDoc);
-    CBox* project = GetDocPool().GetCurrentProject();
-    return box && project ? project->IndexOfBox(box) : -1;
-}
+int CQuestMDIC::BoxIndex() const { return ProjectIndexOf(m_pDoc); }
 
 quint32 CQuestMDIC::markOf(VWord* card) const
 {
@@ -410,22 +394,26 @@ void CQuestMDIC::writeQuestion(CMessageView* pane)
         pane->AppendMessage(prompt, card, &side, m_nAskedSide, pf);
         pane->m_nShownMark = qint32(markOf(card));
         if (s.m_bNoComments && !m_bCommentsShown)
-            currentChecker().RemoveCommentsInPane(pane->document());
+            ProgramChecker().RemoveCommentsInPane(pane->document());
     }
     if (m_pBar && m_bCommentsShownOnBar != m_bCommentsShown) {
         m_pBar->SetCommentButton(m_bCommentsShown);
         m_bCommentsShownOnBar = m_bCommentsShown;
     }
     // Schedule notices: noted here, shown once the pane has been filled.
-    const int index = BoxIndex();
-    if (m_nScheduleState >= 0 && s.m_bUseRepeat && !m_pDoc->IsDeck() && index >= 2) {
-        CBox* project = GetDocPool().GetCurrentProject();
-        if (project->GetDueCount(index) > 0) {
-            m_nScheduleState = 1;
-        } else {
-            m_nPendingNotice = m_nScheduleState == 0 ? 1 : 2;
-            m_nScheduleState = -1;
-        }
+    // The due count is taken only when a notice may come: counting sorts the box.
+    const int index = m_pDoc->IsDeck() ? -1 : BoxIndex();
+    const bool counts = m_nScheduleState >= 0 && s.m_bUseRepeat && index >= 2;
+    const int due = counts ? GetDocPool().GetCurrentProject()->GetDueCount(index) : 0;
+    switch (NextScheduleNotice(m_nScheduleState, s.m_bUseRepeat, index, due)) {
+    case ScheduleNotice::NoCardsDue:
+        m_nPendingNotice = 1;
+        break;
+    case ScheduleNotice::WorkloadCompleted:
+        m_nPendingNotice = 2;
+        break;
+    case ScheduleNotice::None:
+        break;
     }
 }
 

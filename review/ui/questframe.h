@@ -14,7 +14,6 @@
 
 class CArchive;
 class CBoxDoc;
-class CChecker;
 class CKadroDoc;
 class CMessageView;
 class CMultiDocTemplate;
@@ -120,9 +119,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // The checker of the program, copied for one comparison: its marking draws
-    // on the comparison it made last.
-    static CChecker currentChecker();
     static void writeQuestionCallback(quintptr self, CMessageView* pane);
     static void questionUpdated(CFrameWnd* frame, CMessageView* pane, CView* sender, quintptr hint,
                                 CObject* hintObject);

@@ -50,11 +50,7 @@ void CQuestView::SetCaption()
     CFrameWnd* frame = GetParentFrame();
     if (!doc || !frame)
         return;
-    int index = -1;
-    if (auto* box = DynamicDowncast<CBoxDoc>(doc))
-        if (CBox* project = GetDocPool().GetCurrentProject())
-            index = project->IndexOfBox(box);
-    frame->SetFrameTitle(ReviewCaption(doc->IsDeck(), index, doc->GetTitle()));
+    frame->SetFrameTitle(ReviewCaption(doc->IsDeck(), ProjectIndexOf(doc), doc->GetTitle()));
 }
 
 void CQuestView::AttachKeyboard()

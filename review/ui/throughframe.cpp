@@ -32,19 +32,6 @@ namespace {
 
 CAppSettings& S() { return GetAppSettings(); }
 
-// The program's checker, for taking comments out of a pane.
-const CChecker& programChecker()
-{
-    if (const CChecker* c = GetWindowServices().Checker())
-        return *c;
-    static const CChecker loaded = [] {
-        CChecker c;
-        c.LoadSettings();
-        return c;
-    }();
-    return loaded;
-}
-
 } // namespace
 
 CThroughMDI::CThroughMDI() = default;
@@ -111,11 +98,7 @@ void CThroughMDI::setTitle()
 {
     if (!m_pDoc)
         return;
-    int index = -1;
-    if (auto* box = DynamicDowncast<CBoxDoc>(m_pDoc))
-        if (CBox* project = GetDocPool().GetCurrentProject())
-            index = project->IndexOfBox(box);
-    SetFrameTitle(SlideshowTitle(m_pDoc->IsDeck(), index, m_pDoc->GetTitle()));
+    SetFrameTitle(SlideshowTitle(m_pDoc->IsDeck(), ProjectIndexOf(m_pDoc), m_pDoc->GetTitle()));
 }
 
 void CThroughMDI::RestorePlacement()
@@ -400,7 +383,7 @@ void CThroughMDI::fill(CMessageView* pane)
     }
     pane->m_nShownMark = qint32(markOf(card));
     if (S().m_bNoComments)
-        programChecker().RemoveCommentsInPane(pane->document());
+        ProgramChecker().RemoveCommentsInPane(pane->document());
 }
 
 void CThroughMDI::paneUpdated(CFrameWnd* frame, CMessageView* pane, CView*, quintptr, CObject*)
