@@ -38,11 +38,6 @@ QRect DefaultComposeRect(int n)
     return QRect(o + 10, o + 10, 657 - 10, 271 - 10);
 }
 
-bool PlacementFitsClient(const QRect& normal, int clientWidth, int clientHeight)
-{
-    return normal.width() < clientWidth && normal.height() < clientHeight;
-}
-
 PaneEdit PlanComment(const QString& t, const QString& s, const QString& e, const QString& cs)
 {
     PaneEdit edit;

@@ -23,8 +23,6 @@ int IndexAfterRemoval(int current, int count);
 // splitter width.
 QRect DefaultComposeRect(int n);
 constexpr int kDefaultComposeSplitter = 295;
-// A stored placement is used only when it is smaller than the MDI client area.
-bool PlacementFitsClient(const QRect& normal, int clientWidth, int clientHeight);
 
 // What replaces the selection in the comment and OR-tag commands: the text,
 // the runs of it that take a colour, and the selection afterwards (all

@@ -121,3 +121,8 @@ QRect FitRectIntoArea(const QRect& given, const QRect& area)
     const int y = std::clamp(rect.top(), area.top(), area.top() + area.height() - size.height());
     return QRect(QPoint(x, y), size);
 }
+
+bool PlacementFitsClient(const QRect& normal, int clientWidth, int clientHeight)
+{
+    return normal.width() < clientWidth && normal.height() < clientHeight;
+}

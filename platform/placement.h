@@ -75,3 +75,7 @@ bool IsHiddenOrMinimized(quint32 showCmd);
 // top inside the area is moved into it (an empty one gets half the area's size).
 // Any other rectangle stays as it is. An empty area leaves the rectangle unchanged.
 QRect FitRectIntoArea(const QRect& rect, const QRect& area);
+
+// A child window's stored placement is used only when its rectangle is smaller
+// than the MDI client area.
+bool PlacementFitsClient(const QRect& normal, int clientWidth, int clientHeight);

@@ -66,8 +66,7 @@ void CVokMDIC::RestorePlacement()
         rec = &made;
     }
     const QSize client = area ? area->viewport()->size() : QSize();
-    const QRect r = rec->wp.rcNormalPosition.ToQRect();
-    if (!m_bPlaced && r.width() < client.width() && r.height() < client.height())
+    if (!m_bPlaced && PlacementFitsClient(rec->wp.rcNormalPosition.ToQRect(), client.width(), client.height()))
         ApplyWindowPlacement(*this, rec->wp);
     show();
     if (area)

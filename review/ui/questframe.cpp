@@ -145,8 +145,7 @@ void CQuestMDIC::RestorePlacement()
         rec = &made;
     }
     const QSize client = area ? area->viewport()->size() : QSize();
-    const QRect r = rec->wp.rcNormalPosition.ToQRect();
-    if (r.width() < client.width() && r.height() < client.height()) {
+    if (PlacementFitsClient(rec->wp.rcNormalPosition.ToQRect(), client.width(), client.height())) {
         ApplyWindowPlacement(*this, rec->wp);
         if (QLayout* l = widget()->layout())
             l->activate(); // the splitters take their sizes before they are set

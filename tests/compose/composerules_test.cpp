@@ -1,5 +1,6 @@
 #include "compose/composeids.h"
 #include "compose/composerules.h"
+#include "platform/placement.h"
 
 #include <gtest/gtest.h>
 
