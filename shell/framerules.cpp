@@ -1,5 +1,7 @@
 #include "shell/framerules.h"
 
+#include "shell/helpmap.h"
+
 #include "platform/strings.h"
 #include "shell/cluecards.h"
 #include "shell/paths.h"
@@ -130,7 +132,7 @@ bool IsWebAddress(const QString& page)
 
 QString LocalHelpPagePath(const QString& page)
 {
-    return MakeProgramPath(QStringLiteral("htmlhelp/en/") + page);
+    return MakeProgramPath(kHelpFolder + page);
 }
 
 void ToggleTipsOnStartup(int& showTipOfDay, int& startCounter)

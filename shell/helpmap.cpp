@@ -2,10 +2,10 @@
 
 #include "platform/codepage.h"
 #include "platform/message.h"
-#include "shell/shellids.h"
+#include "shell/framerules.h"
 #include "shell/paths.h"
+#include "shell/shellids.h"
 
-#include <QDesktopServices>
 #include <QFile>
 
 namespace {
@@ -125,12 +125,5 @@ QString HelpStatusText(quint32 id, unsigned command, const QString& page)
 
 QUrl HelpPageUrl(const QString& page)
 {
-    if (page.startsWith(QLatin1String("http")))
-        return QUrl(page);
-    return QUrl::fromLocalFile(MakeProgramPath(kHelpFolder + page));
-}
-
-bool OpenHelpPageInBrowser(const QString& page)
-{
-    return QDesktopServices::openUrl(HelpPageUrl(page));
+    return IsWebAddress(page) ? QUrl(page) : QUrl::fromLocalFile(LocalHelpPagePath(page));
 }

@@ -59,5 +59,3 @@ QString HelpStatusText(quint32 id, unsigned command, const QString& page);
 // Where a help page is: "http..." as it is, any other name a file of the help
 // folder of the program folder.
 QUrl HelpPageUrl(const QString& page);
-// Opens the page in the user's browser.
-bool OpenHelpPageInBrowser(const QString& page);

@@ -2,6 +2,7 @@
 
 #include "cards/docpool.h"
 #include "shell/appsettings.h"
+#include "shell/framerules.h"
 #include "review/ui/scheduledialogs.h"
 #include "review/ui/statsdialogs.h"
 #include "review/ui/throughdialogs.h"
@@ -87,6 +88,6 @@ void CFrameApplication::RunScheduleDialog()
 
 void CFrameApplication::OpenWithShell(QWidget* owner, const QString& target)
 {
-    const QUrl url = target.startsWith(QStringLiteral("http")) ? QUrl(target) : QUrl::fromLocalFile(target);
+    const QUrl url = IsWebAddress(target) ? QUrl(target) : QUrl::fromLocalFile(target);
     QDesktopServices::openUrl(url);
 }

@@ -64,7 +64,7 @@ TEST_F(FrameTest, QuickHelpNoteLeavesTheTipSettingAlone)
     EXPECT_FALSE(frame->ShowTipWindow(35461));
     note->MoreButton()->click();
     ASSERT_EQ(app.opened.size(), 1);
-    EXPECT_TRUE(app.opened[0].endsWith(QStringLiteral("htmlhelp/en/share_dir_wop.htm"))) << app.opened[0].toStdString();
+    EXPECT_TRUE(app.opened[0].endsWith(QStringLiteral("help/share_dir_wop.htm"))) << app.opened[0].toStdString();
     note->accept();
     EXPECT_EQ(s.m_bShowTipOfDay, 0);
     EXPECT_EQ(s.m_nStartCounter, 3);
@@ -79,7 +79,7 @@ TEST_F(FrameTest, MoreOpensAWebPageOnlyForAnAddress)
     frame->CloseTipWindow();
     ASSERT_TRUE(frame->ShowTipWindow(35470));
     frame->TipWindow()->OnMore();
-    EXPECT_TRUE(app.opened[1].endsWith(QStringLiteral("htmlhelp/en/gui.htm")));
+    EXPECT_TRUE(app.opened[1].endsWith(QStringLiteral("help/gui.htm")));
     frame->CloseTipWindow();
 }
 
