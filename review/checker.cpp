@@ -1,8 +1,8 @@
 #include "review/checker.h"
 
-#include "platform/windowservices.h"
-
+#include "platform/charformatbridge.h"
 #include "platform/profile.h"
+#include "platform/windowservices.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,20 +36,6 @@ void CrLfToLf(QString& s) { s.replace(QStringLiteral("\r\n"), QStringLiteral("\n
 bool OccursAt(const QString& text, int pos, const QString& what)
 {
     return pos >= 0 && pos + what.size() <= text.size() && QStringView(text).mid(pos, what.size()) == what;
-}
-
-QTextCharFormat ToTextFormat(const CHARFORMAT& cf)
-{
-    QTextCharFormat f;
-    if (cf.dwMask & CFM_BOLD)
-        f.setFontWeight((cf.dwEffects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
-    if (cf.dwMask & CFM_ITALIC)
-        f.setFontItalic(cf.dwEffects & CFE_ITALIC);
-    if (cf.dwMask & CFM_UNDERLINE)
-        f.setFontUnderline(cf.dwEffects & CFE_UNDERLINE);
-    if (cf.dwMask & CFM_COLOR)
-        f.setForeground(QColor(GetRValue(cf.crTextColor), GetGValue(cf.crTextColor), GetBValue(cf.crTextColor)));
-    return f;
 }
 
 // Merges a format over [from, to), clipped to [lo, hi] and to the document.
@@ -356,8 +342,8 @@ void CChecker::MarkAnswer(QTextDocument* doc) const
 {
     if (!doc || !m_bMarkAnswer)
         return;
-    const QTextCharFormat word = ToTextFormat(WordFormat());
-    const QTextCharFormat span = ToTextFormat(SpanFormat());
+    const QTextCharFormat word = ToTextCharFormat(WordFormat());
+    const QTextCharFormat span = ToTextCharFormat(SpanFormat());
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     for (int i = 0; i < m_answerWords.size(); ++i) {
@@ -373,8 +359,8 @@ void CChecker::MarkSolution(int offset, QTextDocument* doc) const
 {
     if (!doc || !m_bMarkSolution || offset < 0)
         return;
-    const QTextCharFormat word = ToTextFormat(WordFormat());
-    const QTextCharFormat span = ToTextFormat(SpanFormat());
+    const QTextCharFormat word = ToTextCharFormat(WordFormat());
+    const QTextCharFormat span = ToTextCharFormat(SpanFormat());
     const int lo = offset;
     const int hi = offset + m_nSolutionLength;
     QTextCursor cursor(doc);

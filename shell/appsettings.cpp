@@ -8,6 +8,7 @@
 #include "shell/cluecards.h"
 #include "shell/paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -724,6 +725,13 @@ void CAppSettings::StoreWindowPlacement(int kind, int n, const std::function<voi
     fill(*rec);
     if (SetWindowPlacement(kind, rec, n))
         (void)made.release(); // the record keeps it now
+}
+
+void CAppSettings::RestartToday()
+{
+    m_nTodayQuestions = 0;
+    m_nTodayRight = 0;
+    m_tSessionStart = QDateTime::currentSecsSinceEpoch();
 }
 
 int CAppSettings::GetBoxMode(int n) const

@@ -99,6 +99,10 @@ public:
     void StoreWindowPlacement(int kind, int n, const std::function<void(CChildPlacement&)>& fill);
     int GetWindowPlacementCount(int kind) const;
 
+    // Today's counters from now on: no questions, no right answers, the
+    // session starting now.
+    void RestartToday();
+
     // The ask mode of box n; 0 beyond the stored values.
     int GetBoxMode(int n) const;
     // Stores the ask mode of box n, growing the list with zeros.

@@ -15,11 +15,6 @@
 
 namespace {
 
-QImage loadPicture(const QString& name, COLORREF face)
-{
-    return LoadTransparentBitmapByName(name, face);
-}
-
 struct ButtonDef {
     unsigned id;
     const char* caption;
@@ -79,8 +74,7 @@ bool CComposeBar::Create()
             const ButtonDef& d = kButtons[i];
             auto* b = new CUsrBitmapButton(d.id, QString::fromLatin1(d.caption), this);
             b->setObjectName(QString::fromLatin1(d.caption));
-            if (!b->LoadBitmaps(&loadPicture))
-                b->setText(QString::fromLatin1(d.caption));
+            b->LoadBitmaps(&LoadTransparentBitmapByName); // without pictures it keeps its caption as text
             b->setFocusPolicy(Qt::TabFocus);
             b->setGeometry(MapDialogRect(d.x, d.y, 21, 20));
             b->raise();

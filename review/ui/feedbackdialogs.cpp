@@ -210,13 +210,6 @@ void CQuestTimingDialog::accept()
     QDialog::accept();
 }
 
-void RestartToday(CAppSettings& settings)
-{
-    settings.m_nTodayQuestions = 0;
-    settings.m_nTodayRight = 0;
-    settings.m_tSessionStart = QDateTime::currentSecsSinceEpoch();
-}
-
 bool RunTimingDialog(QWidget* parent, CAppSettings& settings)
 {
     CQuestTimingDialog dialog(parent);
@@ -229,6 +222,6 @@ bool RunTimingDialog(QWidget* parent, CAppSettings& settings)
     settings.m_nLimitQuestions = dialog.m_nMaxCards;
     settings.m_nLimitFailures = dialog.m_nMaxMissed;
     settings.m_nLimitMinutes = dialog.m_nMaxMinutes;
-    RestartToday(settings);
+    settings.RestartToday();
     return true;
 }

@@ -66,5 +66,3 @@ private:
 bool RunFeedbackMessagesDialog(QWidget* parent, CAppSettings& settings);
 // Edits the session limits; OK also starts today's counting anew. True after OK.
 bool RunTimingDialog(QWidget* parent, CAppSettings& settings);
-// Today's counters start again: none reviewed, none right, from now.
-void RestartToday(CAppSettings& settings);

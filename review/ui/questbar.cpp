@@ -17,9 +17,14 @@
 
 namespace {
 
-QImage loadPicture(const QString& name, COLORREF face)
+// The command id of a bar button, picture or text.
+unsigned idOf(QAbstractButton* b)
 {
-    return LoadTransparentBitmapByName(name, face);
+    if (auto* u = dynamic_cast<CUsrBitmapButton*>(b))
+        return u->ControlId();
+    if (auto* r = dynamic_cast<CUsrButton*>(b))
+        return r->ControlId();
+    return 0;
 }
 
 struct ButtonDef {
@@ -69,7 +74,7 @@ bool CQuestBar::Create()
         for (int i = 0; i < count; ++i) {
             const ButtonDef& d = defs[i];
             auto* b = new CUsrBitmapButton(d.id, QString::fromLatin1(d.picture), box);
-            if (!b->LoadBitmaps(&loadPicture))
+            if (!b->LoadBitmaps(&LoadTransparentBitmapByName))
                 b->setText(QString::fromLatin1(d.label));
             b->setFocusPolicy(Qt::TabFocus);
             l->addWidget(b);
@@ -88,12 +93,9 @@ bool CQuestBar::Create()
 
 QAbstractButton* CQuestBar::Button(unsigned id) const
 {
-    for (QAbstractButton* b : m_buttons) {
-        if (auto* u = dynamic_cast<CUsrBitmapButton*>(b); u && u->ControlId() == id)
+    for (QAbstractButton* b : m_buttons)
+        if (idOf(b) == id)
             return b;
-        if (auto* r = dynamic_cast<CUsrButton*>(b); r && r->ControlId() == id)
-            return b;
-    }
     return nullptr;
 }
 
@@ -101,7 +103,7 @@ void CQuestBar::SetCommentButton(bool shown)
 {
     m_bCommentShown = shown;
     if (auto* b = dynamic_cast<CUsrBitmapButton*>(Button(ID_QUEST_HINT))) {
-        if (!b->LoadFaceBitmap(shown ? QStringLiteral("COMMENTA") : QStringLiteral("COMMENTU"), &loadPicture))
+        if (!b->LoadFaceBitmap(shown ? QStringLiteral("COMMENTA") : QStringLiteral("COMMENTU"), &LoadTransparentBitmapByName))
             b->setText(shown ? QStringLiteral("Hint (on)") : QStringLiteral("Hint"));
         b->update();
     }
@@ -109,8 +111,7 @@ void CQuestBar::SetCommentButton(bool shown)
 
 void CQuestBar::ShowAskMode(int mode)
 {
-    const unsigned ids[3] = {ID_QUEST_FRONTS, ID_QUEST_BACKS, ID_QUEST_EITHER};
-    if (QAbstractButton* b = m_pModes ? m_pModes->button(int(ids[mode >= 0 && mode <= 2 ? mode : 0])) : nullptr)
+    if (QAbstractButton* b = m_pModes ? m_pModes->button(int(AskModeCommand(mode))) : nullptr)
         b->setChecked(true);
 }
 
@@ -140,11 +141,7 @@ QString CQuestBar::ToolTipOf(unsigned id) const
 void CQuestBar::UpdateButtons()
 {
     for (QAbstractButton* b : m_buttons) {
-        unsigned id = 0;
-        if (auto* u = dynamic_cast<CUsrBitmapButton*>(b))
-            id = u->ControlId();
-        else if (auto* r = dynamic_cast<CUsrButton*>(b))
-            id = r->ControlId();
+        const unsigned id = idOf(b);
         CCmdUI ui(id);
         if (m_pOwner->OnCmdMsg(id, &ui) && ui.m_bEnableSet)
             b->setEnabled(ui.m_bEnabled);
@@ -158,12 +155,7 @@ bool CQuestBar::event(QEvent* e)
         if (QWidget* child = childAt(help->pos())) {
             for (QAbstractButton* b : m_buttons) {
                 if (b == child || b->isAncestorOf(child)) {
-                    unsigned id = 0;
-                    if (auto* u = dynamic_cast<CUsrBitmapButton*>(b))
-                        id = u->ControlId();
-                    else if (auto* r = dynamic_cast<CUsrButton*>(b))
-                        id = r->ControlId();
-                    QToolTip::showText(help->globalPos(), ToolTipOf(id), b);
+                    QToolTip::showText(help->globalPos(), ToolTipOf(idOf(b)), b);
                     return true;
                 }
             }

@@ -225,11 +225,8 @@ bool RunTodayDialog(QWidget* parent, CAppSettings& settings)
     dialog.SetFigures(f.texts, f.slices);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (dialog.m_bReset) {
-        settings.m_nTodayQuestions = 0;
-        settings.m_nTodayRight = 0;
-        settings.m_tSessionStart = QDateTime::currentSecsSinceEpoch();
-    }
+    if (dialog.m_bReset)
+        settings.RestartToday();
     return true;
 }
 

@@ -10,15 +10,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-QImage loadPicture(const QString& name, COLORREF face)
-{
-    return LoadTransparentBitmapByName(name, face);
-}
-
-} // namespace
-
 CThroughBar::CThroughBar(CThroughMDI* owner) : QWidget(owner), m_pOwner(owner)
 {
     setObjectName(QString::number(IDC_QUESTBAR));
@@ -35,8 +26,7 @@ bool CThroughBar::Create()
     } buttons[] = {{ID_THROUGH_GO, "GO", IDS_START_SLIDESHOW}, {ID_THROUGH_HALT, "HALT", IDS_STOP_SLIDESHOW}};
     for (const auto& d : buttons) {
         auto* b = new CUsrBitmapButton(d.id, QString::fromLatin1(d.picture), this);
-        if (!b->LoadBitmaps(&loadPicture))
-            b->setText(QString::fromLatin1(d.picture));
+        b->LoadBitmaps(&LoadTransparentBitmapByName); // without pictures it keeps its name as text
         b->setObjectName(QString::number(d.id));
         b->setToolTip(LoadString(d.tip));
         b->setFocusPolicy(Qt::TabFocus);

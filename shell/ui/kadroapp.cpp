@@ -197,7 +197,7 @@ bool CKadroApp::InitSettings()
     try {
         std::srand(unsigned(std::time(nullptr) * 10));
         m_settings.LoadSettings(); // the checker's section first
-        ResetToday(m_settings);
+        m_settings.RestartToday();
         InitKeyboardLayouts();
         m_helpMap.LoadHelpMappings();
     } catch (...) {

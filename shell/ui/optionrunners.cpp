@@ -48,13 +48,6 @@ void ExchangeReview(bool toDialog, CAppSettings& s, ReviewOptionValues& v)
 
 } // namespace
 
-void ResetToday(CAppSettings& settings)
-{
-    settings.m_nTodayQuestions = 0;
-    settings.m_nTodayRight = 0;
-    settings.m_tSessionStart = Now();
-}
-
 void ClearSessionLimits(CAppSettings& settings)
 {
     settings.m_nLimitQuestions = 0;
@@ -115,7 +108,7 @@ void RunTimingDialog(CAppDialogs& dialogs, CAppSettings& s, QWidget* parent)
     s.m_nLimitQuestions = v.questions;
     s.m_nLimitFailures = v.failures;
     s.m_nLimitMinutes = v.minutes;
-    ResetToday(s);
+    s.RestartToday();
 }
 
 void RunTodayDialog(CAppDialogs& dialogs, CAppSettings& s, QWidget* parent)
@@ -123,7 +116,7 @@ void RunTodayDialog(CAppDialogs& dialogs, CAppSettings& s, QWidget* parent)
     const TodayTexts texts = MakeTodayTexts(s.m_nTodayQuestions, s.m_nTodayRight, s.m_tSessionStart, Now());
     bool reset = false;
     if (dialogs.RunToday(parent, texts, reset) && reset)
-        ResetToday(s);
+        s.RestartToday();
 }
 
 void RunAnswerCheckOptions(CAppDialogs& dialogs, CAppSettings& s, CChecker& checker, QWidget* parent)

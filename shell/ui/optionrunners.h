@@ -19,6 +19,4 @@ void RunTodayDialog(CAppDialogs& dialogs, CAppSettings& settings, QWidget* paren
 // Every checker value but the OR tag, and the comment settings.
 void RunAnswerCheckOptions(CAppDialogs& dialogs, CAppSettings& settings, CChecker& checker, QWidget* parent);
 
-// Today's counters from now on (questions and right answers 0).
-void ResetToday(CAppSettings& settings);
 void ClearSessionLimits(CAppSettings& settings);
