@@ -70,8 +70,7 @@ int CKeyComboBox::CreateKeyboard(unsigned templateId)
         m_pEdit = new CKeyEdit(this);
         setLineEdit(m_pEdit);
     }
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    const QSize size = ScreenSizeOf(this);
     auto frame = std::make_unique<CKeyMiniFrameWnd>();
     if (!frame->Create(this, LoadString(IDS_KEYBOARD_TITLE), templateId, size.width() - 100, size.height() / 3))
         return -1;

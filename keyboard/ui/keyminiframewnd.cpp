@@ -16,12 +16,6 @@ namespace {
 constexpr Qt::WindowFlags kFrameFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus;
 
-QSize screenSize(const QWidget* w)
-{
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
 } // namespace
 
 CKeyMiniFrameWnd::CKeyMiniFrameWnd() : QWidget(nullptr, kFrameFlags)
@@ -57,7 +51,7 @@ void CKeyMiniFrameWnd::Relayout()
     const QSize natural(m_pKeyboard->m_nNaturalWidth, m_pKeyboard->m_nNaturalHeight);
     const CAppSettings& settings = GetAppSettings();
     const QPoint position = KeyboardFramePosition(m_pKeyboard->m_x, m_pKeyboard->m_y, settings.m_nKeyBarLeft,
-                                                  settings.m_nKeyBarTop, screenSize(this));
+                                                  settings.m_nKeyBarTop, ScreenSizeOf(this));
     // A window is at least one pixel across.
     resize(natural.expandedTo(QSize(1, 1)));
     if (settings.m_bStoreWinPos)
@@ -79,10 +73,15 @@ void CKeyMiniFrameWnd::moveEvent(QMoveEvent* e)
         m_pKeyboard->SetPosition(pos().x(), pos().y());
 }
 
+QSize ScreenSizeOf(const QWidget* w)
+{
+    const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
 bool CreateMainKeyboard(CKeyMiniFrameWnd& frame, QWidget* mainFrame, CAppSettings& settings)
 {
-    const QScreen* screen = mainFrame && mainFrame->screen() ? mainFrame->screen() : QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    const QSize size = ScreenSizeOf(mainFrame);
     const QPoint start = MainKeyboardStartPosition(settings.m_nKeyBarLeft, settings.m_nKeyBarTop, size);
     settings.m_nKeyBarLeft = start.x();
     settings.m_nKeyBarTop = start.y();

@@ -39,6 +39,9 @@ private:
 // keyboard" at the stored "KeyBar" "Left" and "Top" (a value of 0, or one off the
 // screen, moved to two thirds across or a third down), and hidden.
 bool CreateMainKeyboard(CKeyMiniFrameWnd& frame, QWidget* mainFrame, CAppSettings& settings);
+// The size of the screen a widget is on (the primary one for none); 1024 x 768
+// when there is no screen.
+QSize ScreenSizeOf(const QWidget* widget);
 // Stores the frame's top-left corner as "KeyBar" "Left" and "Top" (the main frame
 // does this when it closes).
 void StoreKeyboardPosition(const CKeyMiniFrameWnd& frame, CAppSettings& settings);

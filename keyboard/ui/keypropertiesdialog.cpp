@@ -391,12 +391,8 @@ void CKeyPropertiesDialog::OnClipboardChanged()
         m_pChars->insertPlainText(text);
         applyKeyFormatToField();
     }
-    const QString field = m_pChars->toPlainText();
-    if (m_pDiacritics->isChecked() && !field.isEmpty() && !field.startsWith(' ')) {
-        QTextCursor c(m_pChars->document());
-        c.movePosition(QTextCursor::Start);
-        c.insertText(QStringLiteral(" "));
-    }
+    if (m_pDiacritics->isChecked())
+        onDiacriticsToggled(true); // the captured text gets its blank in front
     UpdateFontLabel();
     QTextCursor range(m_pChars->document());
     range.movePosition(QTextCursor::End);

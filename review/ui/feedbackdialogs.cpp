@@ -180,13 +180,9 @@ CQuestTimingDialog::CQuestTimingDialog(QWidget* parent) : QDialog(parent)
     grid->setRowStretch(3, 1);
     layout->addLayout(grid, 1);
     auto* buttons = new QVBoxLayout;
-    QPushButton* ok = reviewui::AddButton(this, buttons, IDS_BUTTON_OK_LOWER, 1);
-    ok->setDefault(true);
-    QPushButton* cancel = reviewui::AddButton(this, buttons, IDS_BUTTON_CANCEL, 2);
+    reviewui::AddOkCancel(this, buttons, IDS_BUTTON_OK_LOWER);
     reviewui::AddHelpButton(this, buttons, kTemplate, 9);
     buttons->addStretch(1);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(buttons);
     UpdateControls();
 }
