@@ -262,13 +262,8 @@ bool CBoxDoc::OnOpenDocument(const QString& path)
             AfxMessageBox(IDS_FAILED_TO_OPEN, MB_OK | MB_ICONEXCLAMATION, {path});
         return false;
     };
-    CDiskFile disk;
-    CFileException fe;
-    if (!disk.Open(path, CFile::modeRead, &fe))
-        return report(fe);
     try {
-        CMemFile file(ReadAllBytes(disk));
-        disk.Close();
+        CMemFile file(ReadWholeFile(path));
         CVersionArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
         ar.m_strFileName = path;
         Serialize(ar);

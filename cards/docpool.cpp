@@ -91,15 +91,6 @@ bool IsUserException(std::exception_ptr e)
     return false;
 }
 
-// The bytes of the file; failures throw the file exception of their cause.
-QByteArray ReadWholeFile(const QString& path)
-{
-    CDiskFile disk(path, CFile::modeRead);
-    QByteArray bytes = ReadAllBytes(disk);
-    disk.Close();
-    return bytes;
-}
-
 bool IsOfClass(const CKadroDoc* doc, const CRuntimeClass* cls)
 {
     return !cls || doc->IsKindOf(cls);

@@ -221,6 +221,14 @@ void CDiskFile::Close()
     }
 }
 
+QByteArray ReadWholeFile(const QString& path)
+{
+    CDiskFile disk(path, CFile::modeRead);
+    QByteArray bytes = ReadAllBytes(disk);
+    disk.Close();
+    return bytes;
+}
+
 // ---------------------------------------------------------------------------
 
 QByteArray ReadAllBytes(CFile& file)

@@ -94,6 +94,9 @@ private:
 // Every byte from the file's position to its end; a file too large for memory
 // throws the memory exception.
 QByteArray ReadAllBytes(CFile& file);
+// Every byte of the file at `path`; failures throw the file exception of their
+// cause (or the memory exception).
+QByteArray ReadWholeFile(const QString& path);
 
 // A file in memory whose buffer grows in steps of `growBytes`.
 class CMemFile : public CFile {

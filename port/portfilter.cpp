@@ -74,21 +74,6 @@ void InsertInFormat(QTextCursor& at, const QString& text, const CHARFORMAT& form
     at.insertText(text, f);
 }
 
-QByteArray ReadWholeFile(const QString& path)
-{
-    CDiskFile file(path, CFile::modeRead);
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const quint32 n = file.Read(buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        bytes.append(buffer, qsizetype(n));
-    }
-    file.Close();
-    return bytes;
-}
-
 void StoreRtf(CRtfMemFile& file, const QByteArray& bytes)
 {
     file.SetLength(0);

@@ -54,9 +54,7 @@ std::optional<LayoutFile> ReadLayoutFile(const QString& path)
             AfxThrowFileException(CFileException::fileNotFound, -1, path);
         if (info.size() > kMaxLayoutFileSize)
             AfxThrowArchiveException(CArchiveException::badIndex, path);
-        CDiskFile disk(path, CFile::modeRead);
-        CMemFile file(ReadAllBytes(disk));
-        disk.Close();
+        CMemFile file(ReadWholeFile(path));
         CArchive ar(&file, CArchive::load, 4096);
         ar.m_strFileName = path;
         return ReadLayout(ar);
