@@ -431,10 +431,7 @@ void CVokDoc::RenderMissingRtf()
             QTextCursor all(pane.get());
             all.select(QTextCursor::Document);
             ApplyCharFormat(all, m_charFormat[side]);
-            const QByteArray bytes = WriteRtf(*pane);
-            rtf.SetLength(0);
-            rtf.Write(bytes.constData(), quint32(bytes.size()));
-            rtf.SeekToBegin();
+            rtf.SetData(WriteRtf(*pane));
         }
     }
 }

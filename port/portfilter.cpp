@@ -74,14 +74,6 @@ void InsertInFormat(QTextCursor& at, const QString& text, const CHARFORMAT& form
     at.insertText(text, f);
 }
 
-void StoreRtf(CRtfMemFile& file, const QByteArray& bytes)
-{
-    file.SetLength(0);
-    file.SeekToBegin();
-    file.Write(bytes.constData(), quint32(bytes.size()));
-    file.SeekToBegin();
-}
-
 bool IsAbsoluteName(const QString& name)
 {
     if (name.startsWith(u'/') || name.startsWith(u'\\'))
@@ -203,9 +195,9 @@ void CPortFilter::fillSideInPlace(int side, QTextDocument& a, const QString& t, 
     if (plain && from < to)
         ApplyCharFormat(range, m_pDoc->GetCharFormat(side));
     if (from < to) {
-        StoreRtf(card.GetRtf(side), WriteRtf(range));
+        card.GetRtf(side).SetData(WriteRtf(range));
     } else {
-        StoreRtf(card.GetRtf(side), WriteRtf(QTextDocument()));
+        card.GetRtf(side).SetData(WriteRtf(QTextDocument()));
     }
     QString text = t.mid(from, to - from);
     text.replace(u'\n', QLatin1String("\r\n"));
@@ -244,7 +236,7 @@ void CPortFilter::fillSide(int side, QTextDocument& b, VWord& card, bool plain)
         all.select(QTextCursor::Document);
         ApplyCharFormat(all, m_pDoc->GetCharFormat(side));
     }
-    StoreRtf(card.GetRtf(side), WriteRtf(b));
+    card.GetRtf(side).SetData(WriteRtf(b));
     card.GetText(side) = WindowText(b);
 }
 

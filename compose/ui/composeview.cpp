@@ -419,10 +419,7 @@ void CKadroView::OnFontAllCards()
         all.select(QTextCursor::Document);
         ApplyCharFormat(all, f);
         const QByteArray out = WriteRtf(work);
-        rtf.SetLength(0);
-        rtf.SeekToBegin();
-        rtf.Write(out.constData(), quint32(out.size()));
-        rtf.SeekToBegin();
+        rtf.SetData(out);
         card->GetText(m_nSide) = work.toPlainText();
     }
     m_pOwner->RedisplayCard();
