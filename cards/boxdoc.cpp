@@ -665,7 +665,7 @@ void CBoxDoc::OnCompose()
     const int index = deck->GetCardList()->IndexOf(first->m_pCard);
     deck->OnCmdMsg(ID_COMPOSE_IN_DECK, nullptr);
     if (index >= 0 && GetDocPool().IsLoaded(deck))
-        deck->UpdateAllViews(nullptr, (quintptr(index) << 16) | HINT_SHOWCARD);
+        deck->UpdateAllViews(nullptr, HintToShowCard(index));
 }
 
 void CBoxDoc::OnFileSave()

@@ -16,6 +16,11 @@ enum : quintptr {
     HINT_SIDES_SWAPPED = 11,  // fronts and backs were exchanged
 };
 
+// The hint that shows card `index` (its low 16 bits in the high word), and the
+// card index such a hint carries.
+constexpr quintptr HintToShowCard(int index) { return (quintptr(index & 0xFFFF) << 16) | HINT_SHOWCARD; }
+constexpr int CardOfShowHint(quintptr hint) { return int((hint >> 16) & 0xFFFF); }
+
 // The card commands of decks and boxes.
 enum : unsigned {
     ID_REVIEW_IN_BOX = 1002,

@@ -115,7 +115,7 @@ void CKadroView::OnUpdate(CView* sender, quintptr hint, CObject* hintObject)
         break;
     }
     case HINT_SHOWCARD:
-        m_pOwner->GoToCard(int((hint >> 16) & 0xFFFF));
+        m_pOwner->GoToCard(CardOfShowHint(hint));
         break;
     case HINT_TITLE:
         SetCaption();

@@ -2,6 +2,7 @@
 #include "compose/ui/printpreview.h"
 
 #include "cards/box.h"
+#include "cards/cardids.h"
 #include "cards/boxdoc.h"
 #include "cards/docpool.h"
 #include "cards/sound.h"
@@ -210,7 +211,7 @@ void CVokView::UpdateTitle()
 void CVokView::sendShowCard(int index)
 {
     if (CDocument* doc = GetDocument())
-        doc->UpdateAllViews(this, (quintptr(index & 0xFFFF) << 16) + 3);
+        doc->UpdateAllViews(this, HintToShowCard(index));
 }
 
 // ---- the operations -------------------------------------------------------------
@@ -222,13 +223,13 @@ void CVokView::ComposeCard(int index)
         return;
     if (doc->IsDeck()) {
         doc->OnCmdMsg(ID_COMPOSE_IN_DECK, nullptr);
-        doc->UpdateAllViews(this, (quintptr(index & 0xFFFF) << 16) + 3);
+        doc->UpdateAllViews(this, HintToShowCard(index));
     } else if (auto* entry = dynamic_cast<BoxVWord*>(doc->GetCard(index))) {
         CVokDoc* deck = entry->m_pDeck;
         const int at = deck && entry->m_pCard ? deck->GetCardList()->IndexOf(entry->m_pCard) : -1;
         if (at >= 0) {
             deck->OnCmdMsg(ID_COMPOSE_IN_DECK, nullptr);
-            deck->UpdateAllViews(this, (quintptr(at & 0xFFFF) << 16) + 3);
+            deck->UpdateAllViews(this, HintToShowCard(at));
         }
     }
     UpdateStatusText();
