@@ -121,8 +121,11 @@ public:
     // `effects` also colour, underline and strike-out): true for OK, and the
     // format then holds the choice.
     virtual bool ChooseFont(CHARFORMAT& format, bool effects) { return false; }
-    // The Help button of a dialog: 0x20000 + the dialog's template id.
+    // The help of a help id; a dialog's Help button asks for 0x20000 + the
+    // dialog's template id (ShowDialogHelp).
     virtual void ShowHelp(unsigned helpId) {}
+    void ShowDialogHelp(unsigned templateId) { ShowHelp(kDialogHelpBase + templateId); }
+    static constexpr unsigned kDialogHelpBase = 0x20000;
 
     // ---- quick help
     // Opens the quick-help window with the text; false, opening nothing, when

@@ -25,14 +25,11 @@
 
 namespace {
 
-// Help ids of dialogs: this base plus the dialog's template id.
-constexpr unsigned kHelpBase = 0x20000;
-
 QPushButton* AddHelpButton(QWidget* dialog, QBoxLayout* layout, unsigned templateId)
 {
     auto* button = new QPushButton(QObject::tr("&Help"), dialog);
     QObject::connect(button, &QPushButton::clicked, dialog,
-                     [templateId] { GetWindowServices().ShowHelp(kHelpBase + templateId); });
+                     [templateId] { GetWindowServices().ShowDialogHelp(templateId); });
     layout->addWidget(button);
     return button;
 }

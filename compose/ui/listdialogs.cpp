@@ -58,7 +58,7 @@ QDialogButtonBox* okCancel(QDialog* dialog, QVBoxLayout* into, unsigned helpTemp
     if (helpTemplate) {
         QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
         QObject::connect(help, &QPushButton::clicked, dialog,
-                         [helpTemplate] { GetWindowServices().ShowHelp(0x20000 + helpTemplate); });
+                         [helpTemplate] { GetWindowServices().ShowDialogHelp(helpTemplate); });
     }
     into->addWidget(buttons);
     return buttons;

@@ -82,7 +82,7 @@ CListFindDialog::CListFindDialog(QWidget* parent) : QDialog(parent)
     connect(find, &QPushButton::clicked, this, [this] { done(IdFind); });
     connect(findNext, &QPushButton::clicked, this, [this] { done(IdFindNext); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { GetWindowServices().ShowHelp(0x20000 + 221); });
+    connect(help, &QPushButton::clicked, this, [] { GetWindowServices().ShowDialogHelp(221); });
     connect(m_side, &QButtonGroup::idClicked, this, [this] { applySide(); });
     m_fonts[0] = m_fonts[1] = m_text->font();
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr unsigned kHelpBase = 0x20000;
-
 struct PairControls {
     const char* label;
     unsigned charId;
@@ -98,7 +96,7 @@ CPortOptionsDialog::CPortOptionsDialog(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &CPortOptionsDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
-            [] { GetWindowServices().ShowHelp(kHelpBase + IDD_PORT_OPTIONS); });
+            [] { GetWindowServices().ShowDialogHelp(IDD_PORT_OPTIONS); });
 }
 
 void CPortOptionsDialog::LoadFrom(const CAppSettings& s)

@@ -25,7 +25,7 @@ QPushButton* AddHelpButton(QWidget* dialog, QBoxLayout* layout, unsigned templat
 {
     QPushButton* button = AddButton(dialog, layout, IDS_BUTTON_HELP, controlId);
     QObject::connect(button, &QPushButton::clicked, dialog,
-                     [templateId] { GetWindowServices().ShowHelp(kHelpBase + templateId); });
+                     [templateId] { GetWindowServices().ShowDialogHelp(templateId); });
     return button;
 }
 
@@ -74,7 +74,7 @@ void CPropertySheet::AddHelp(QList<unsigned> pages)
     connect(help, &QPushButton::clicked, this, [this] {
         CPropertyPage* page = ActivePage();
         if (page && m_helpPages.contains(page->TemplateId()))
-            GetWindowServices().ShowHelp(reviewui::kHelpBase + page->TemplateId());
+            GetWindowServices().ShowDialogHelp(page->TemplateId());
     });
 }
 

@@ -12,9 +12,6 @@ class QTabWidget;
 
 namespace reviewui {
 
-// Help ids of dialogs: this base plus the dialog's template id.
-constexpr unsigned kHelpBase = 0x20000;
-
 // Names a control by its id (tests and the key handling find it so).
 template <class W>
 W* Named(W* w, int id)
