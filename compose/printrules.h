@@ -3,15 +3,9 @@
 // how many cards fit on a page, how many pages a document takes, and which card
 // side each cell of a page carries. Pure functions, no window, no device.
 #include "platform/placement.h"
+#include "port/printnumbers.h"
 
 class CAppSettings;
-
-// Print modes and frame styles of the layout.
-enum PrintMode : int { kPrintTable = 0, kPrintFronts = 1, kPrintBacks = 2, kPrintDuplex = 3 };
-enum FrameStyle : int { kFrameSolid = 0, kFrameDotted = 1, kFrameNone = 2 };
-
-// The smallest card width or height (twips).
-constexpr int kMinCardSize = 5;
 
 // The print layout of a list window; lengths in twips.
 struct CPrintLayout {

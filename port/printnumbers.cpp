@@ -19,12 +19,14 @@ locale_t CLocale()
 
 } // namespace
 
+QString FormatDecimal(double value)
+{
+    return QString::asprintf("%.2f", std::isfinite(value) ? value : 0.0);
+}
+
 QString FormatLength(double twips, int unit)
 {
-    double v = ConvertLength(twips, kUnitTwips, unit);
-    if (!std::isfinite(v))
-        v = 0;
-    return QString::asprintf("%.2f", v);
+    return FormatDecimal(ConvertLength(twips, kUnitTwips, unit));
 }
 
 double ParseDecimal(const QString& text)
@@ -75,21 +77,21 @@ int TrackbarUnits(int twips, int unit)
 int MaxCardWidth(int mode, const RECT& area)
 {
     qint64 w = qint64(area.right) - area.left;
-    if (mode == 0)
+    if (mode == kPrintTable)
         w /= 2;
-    return int(std::clamp<qint64>(w, 5, INT_MAX));
+    return int(std::clamp<qint64>(w, kMinCardSize, INT_MAX));
 }
 
 int MaxCardHeight(const RECT& area)
 {
-    return int(std::clamp<qint64>(qint64(area.bottom) - area.top, 5, INT_MAX));
+    return int(std::clamp<qint64>(qint64(area.bottom) - area.top, kMinCardSize, INT_MAX));
 }
 
 CCardSize ApplyCardSize(const QString& width, const QString& height, int unit, int mode, const RECT& area)
 {
     CCardSize s;
-    s.cx = std::max(ParseLength(width, unit), 5);
-    s.cy = std::max(ParseLength(height, unit), 5);
+    s.cx = std::max(ParseLength(width, unit), kMinCardSize);
+    s.cy = std::max(ParseLength(height, unit), kMinCardSize);
     const int maxW = MaxCardWidth(mode, area);
     const int maxH = MaxCardHeight(area);
     if (s.cx > maxW) {

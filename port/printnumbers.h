@@ -8,6 +8,16 @@
 #include <QString>
 #include <QStringList>
 
+// Print modes and frame styles of the layout.
+enum PrintMode : int { kPrintTable = 0, kPrintFronts = 1, kPrintBacks = 2, kPrintDuplex = 3 };
+enum FrameStyle : int { kFrameSolid = 0, kFrameDotted = 1, kFrameNone = 2 };
+
+// The smallest card width or height (twips).
+constexpr int kMinCardSize = 5;
+
+// A number with two decimals in the C locale ("12.50"); infinite or
+// not-a-number shows as 0.
+QString FormatDecimal(double value);
 // A length in twips shown in `unit` (0 cm, 1 inch) with two decimals ("12.50").
 QString FormatLength(double twips, int unit);
 // The number at the start of `text` after leading blanks, read in the C locale:

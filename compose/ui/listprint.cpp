@@ -140,7 +140,7 @@ void CVokView::MeasureMaxCardHeight()
     }
     const qint64 twips = qint64(tallest) * 1440 / m_nPaperDpi + qint64(l.rcCardMargin.top) + l.rcCardMargin.bottom;
     const int maxHeight = MaxCardHeight(PrintFormat().rcArea);
-    m_printFormat.nCardCY = int(std::clamp<qint64>(twips, kMinCardSize, std::max(maxHeight, kMinCardSize)));
+    m_printFormat.nCardCY = int(std::clamp<qint64>(twips, kMinCardSize, maxHeight));
 }
 
 QWidget* CVokView::printLayoutWindow() { return m_pPreview ? m_pPreview->PageWindow() : viewport(); }

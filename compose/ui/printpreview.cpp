@@ -16,15 +16,11 @@
 
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
+// Whether two layouts draw the same pages (the display unit draws nothing).
 bool SameLayout(const CPrintLayout& a, const CPrintLayout& b)
 {
     return a.nMode == b.nMode && a.nFrame == b.nFrame && a.nCardCX == b.nCardCX && a.nCardCY == b.nCardCY &&
-           SameRect(a.rcPageMargin, b.rcPageMargin) && SameRect(a.rcCardMargin, b.rcCardMargin);
+           a.rcPageMargin == b.rcPageMargin && a.rcCardMargin == b.rcCardMargin;
 }
 
 const QColor kDesk(128, 128, 128);

@@ -199,7 +199,7 @@ void CPrintFormatDialog::setRanges()
 void CPrintFormatDialog::trackbarMoved(QSlider* bar)
 {
     readControls();
-    const QString text = QString::asprintf("%.2f", bar->sliderPosition() * 0.01);
+    const QString text = FormatDecimal(bar->sliderPosition() * 0.01);
     if (bar == m_pWidthBar)
         m_strWidth = text;
     else
@@ -250,7 +250,7 @@ void CPrintFormatDialog::Apply()
     f.nCardCX = size.cx;
     f.nCardCY = size.cy;
     // The texts keep their own value, with two decimals, unless cut.
-    const auto own = [](const QString& text) { return QString::asprintf("%.2f", ParseDecimal(text)); };
+    const auto own = [](const QString& text) { return FormatDecimal(ParseDecimal(text)); };
     m_strWidth = own(m_strWidth);
     m_strHeight = own(m_strHeight);
     const QString unit = GetUnitName(f.nUnit);
