@@ -1,10 +1,11 @@
 #pragma once
 // What a list window needs of the windows around it: the main frame's status
-// line, the deletion warning of the compose window, the project bar's box buttons and
-// the list template. The program installs its implementation; without one,
-// the status line is not written, no widget is a box button, the deletion
-// warning is a plain question, lists open in the main window's MDI area and
-// a print preview cannot start (there is no main window to show it in).
+// line, the deletion warning of the compose window, the project bar's box
+// buttons and the list template. The program installs its implementation;
+// without one, the status line is not written, no widget is a box button, the
+// deletion warning opens over the active window, lists open in the main
+// window's MDI area and a print preview cannot start (there is no main window
+// to show it in).
 #include <QString>
 
 class CKadroDoc;
