@@ -14,6 +14,7 @@
 #include "platform/strings.h"
 #include "platform/view.h"
 #include "review/checker.h"
+#include "review/statistics.h"
 #include "shell/appsettings.h"
 #include "shell/cluecards.h"
 
@@ -288,15 +289,7 @@ CardClassCounts CKadroDoc::CountReviews()
     CardClassCounts c;
     CVWordList* list = GetCardList();
     for (POSITION pos = list->GetHeadPosition(); pos;) {
-        const int n = static_cast<VWord*>(CObList::GetNext(pos))->GetReviewCount();
-        if (n == 0)
-            ++c.counts[0];
-        else if (n >= 1 && n <= 3)
-            ++c.counts[1];
-        else if (n >= 4 && n <= 7)
-            ++c.counts[2];
-        else
-            ++c.counts[3];
+        ++c.counts[ReviewGroup(static_cast<VWord*>(CObList::GetNext(pos))->GetReviewCount())];
     }
     c.total = int(list->GetCount());
     c.caption = LoadString(35337) + GetTitle();
@@ -308,15 +301,7 @@ CardClassCounts CKadroDoc::CountMastery()
     CardClassCounts c;
     CVWordList* list = GetCardList();
     for (POSITION pos = list->GetHeadPosition(); pos;) {
-        const int box = static_cast<VWord*>(CObList::GetNext(pos))->GetCurrentBox();
-        if (box <= 0)
-            ++c.counts[0];
-        else if (box <= 3)
-            ++c.counts[1];
-        else if (box <= 7)
-            ++c.counts[2];
-        else
-            ++c.counts[3];
+        ++c.counts[MasteryGroup(static_cast<VWord*>(CObList::GetNext(pos))->GetCurrentBox())];
     }
     c.total = int(list->GetCount());
     c.heading = LoadString(35221);
