@@ -120,10 +120,7 @@ void CBoxDocArray::Serialize(CArchive& ar)
 void CBoxDocArray::SerializeBoxes(CVersionArchive& ar, ProjectBoxSource& source)
 {
     if (ar.IsStoring()) {
-        // The count has 16 bits: a longer list cannot be written.
-        if (GetSize() > 0xFFFF)
-            AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-        ar << quint16(GetSize());
+        WriteCount16(ar, GetSize());
         for (CBoxDoc* box : QList<CBoxDoc*>(m_boxes)) {
             ar << source.GetBoxPath(box);
             source.SaveModifiedBox(box);

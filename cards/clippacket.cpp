@@ -8,13 +8,6 @@
 
 namespace {
 
-void writeCount16(CArchive& ar, qsizetype count)
-{
-    if (count > 0xFFFF)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    ar << quint16(count);
-}
-
 void deleteAll(CObList& list)
 {
     for (POSITION p = list.GetHeadPosition(); p;)
@@ -56,7 +49,7 @@ void CVWordClipPacket::Serialize(CVersionArchive& ar)
 {
     ClipboardForm form(ar);
     if (ar.IsStoring()) {
-        writeCount16(ar, m_cards.GetCount());
+        WriteCount16(ar, m_cards.GetCount());
         for (POSITION p = m_cards.GetHeadPosition(); p;) {
             CObject* o = CObList::GetNext(p);
             if (auto* card = DynamicDowncast<VokVWord>(o)) {
@@ -68,7 +61,7 @@ void CVWordClipPacket::Serialize(CVersionArchive& ar)
                 copy.Serialize(ar);
             }
         }
-        writeCount16(ar, m_links.GetCount());
+        WriteCount16(ar, m_links.GetCount());
         for (POSITION p = m_links.GetHeadPosition(); p;) {
             auto* link = DynamicDowncast<BoxVWord>(CObList::GetNext(p));
             const quint32 deck = link ? ObjectHandles::Acquire(link->m_pDeck, kHandleKindDeck) : 0;

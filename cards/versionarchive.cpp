@@ -50,3 +50,10 @@ bool CVersionArchive::ClaimObject(const CObject* object)
     m_claimed.insert(object);
     return true;
 }
+
+void WriteCount16(CArchive& ar, qsizetype count)
+{
+    if (count > 0xFFFF)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    ar << quint16(count);
+}

@@ -77,3 +77,7 @@ private:
     const CardOwner* m_pCardOwner = nullptr;
     QSet<const CObject*> m_claimed;
 };
+
+// Writes a list's element count, which has 16 bits: a longer list cannot be
+// written (the archive exception).
+void WriteCount16(CArchive& ar, qsizetype count);

@@ -9,18 +9,6 @@
 IMPLEMENT_DYNAMIC(CVWordList, CObList)
 IMPLEMENT_DYNAMIC(CVokVWordList, CVWordList)
 
-namespace {
-
-// List records count their elements in 16 bits.
-void writeCount16(CArchive& ar, qsizetype count)
-{
-    if (count > 0xFFFF)
-        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    ar << quint16(count);
-}
-
-} // namespace
-
 int CVWordList::IndexOf(const CObject* element) const
 {
     int i = 0;
@@ -153,7 +141,7 @@ void CVWordList::SerializeWithBox(CVersionArchive& ar, const CRuntimeClass* elem
     }
 
     if (ar.IsStoring()) {
-        writeCount16(ar, GetCount());
+        WriteCount16(ar, GetCount());
         for (POSITION p = GetHeadPosition(); p;) {
             CObject* o = GetNext(p);
             if (box)
@@ -191,7 +179,7 @@ void CVWordList::SerializeWithBox(CVersionArchive& ar, const CRuntimeClass* elem
 void CVokVWordList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        writeCount16(ar, GetCount());
+        WriteCount16(ar, GetCount());
         for (POSITION p = GetHeadPosition(); p;)
             GetNext(p)->Serialize(ar);
         return;
