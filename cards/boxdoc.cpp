@@ -151,9 +151,7 @@ CBoxDoc::~CBoxDoc()
     CDocPool& pool = GetDocPool();
     for (CVokDoc* deck : pool.Decks())
         deck->RemoveLinkingBox(this);
-    for (POSITION pos = m_entries.GetHeadPosition(); pos;)
-        delete CObList::GetNext(pos);
-    m_entries.RemoveAll();
+    DeleteElements(m_entries);
     m_posDue = nullptr;
     pool.RemoveLoaded(this);
 }

@@ -8,13 +8,6 @@
 
 namespace {
 
-void deleteAll(CObList& list)
-{
-    for (POSITION p = list.GetHeadPosition(); p;)
-        delete CObList::GetNext(p);
-    list.RemoveAll();
-}
-
 // Deletes the elements after `mark` (everything when null) and unlinks them.
 void deleteAfter(CObList& list, POSITION mark)
 {
@@ -41,8 +34,8 @@ private:
 
 void CVWordClipPacket::DeleteContents()
 {
-    deleteAll(m_cards);
-    deleteAll(m_links);
+    DeleteElements(m_cards);
+    DeleteElements(m_links);
 }
 
 void CVWordClipPacket::Serialize(CVersionArchive& ar)

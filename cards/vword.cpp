@@ -148,9 +148,7 @@ VokVWord::~VokVWord()
 
 void VokVWord::deleteStats()
 {
-    for (POSITION p = m_stats.GetHeadPosition(); p;)
-        delete CObList::GetNext(p);
-    m_stats.RemoveAll();
+    DeleteElements(m_stats);
 }
 
 VWordStat& VokVWord::firstStat()

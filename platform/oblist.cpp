@@ -164,3 +164,9 @@ CObject* GetNextOfKind(POSITION& pos, const CRuntimeClass* cls)
     return nullptr;
 }
 
+void DeleteElements(CObList& list)
+{
+    for (POSITION p = list.GetHeadPosition(); p;)
+        delete CObList::GetNext(p);
+    list.RemoveAll();
+}

@@ -122,3 +122,6 @@ T* GetNextOfKind(POSITION& pos)
     return static_cast<T*>(GetNextOfKind(pos, T::GetThisClass()));
 }
 
+// Deletes every element of a list that owns its elements (each once in it) and
+// empties the list.
+void DeleteElements(CObList& list);
