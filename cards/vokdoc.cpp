@@ -53,14 +53,6 @@ LOGFONT readNarrowFont(CArchive& ar)
     return f;
 }
 
-void deleteKeys(CKeyStorage* keys)
-{
-    if (!keys)
-        return;
-    ClearObList(*keys, true);
-    delete keys;
-}
-
 // Whether a path lies in the program folder, whose files are not the user's to change.
 bool inProgramFolder(const QString& path)
 {
@@ -332,7 +324,7 @@ void CVokDoc::deleteKeySet(int side)
     if (m_bOwnsKeys[side] && m_pKeys[side] && m_pKeys[other] == m_pKeys[side])
         m_bOwnsKeys[other] = true; // the other side still shows it and keeps it
     else if (m_bOwnsKeys[side])
-        deleteKeys(m_pKeys[side]);
+        DeleteKeySet(m_pKeys[side]);
     m_pKeys[side] = nullptr;
     m_bOwnsKeys[side] = false;
 }

@@ -64,6 +64,14 @@ constexpr qint32 kReservedCtrlShiftKeys[] = {'F', 'S', 'B', 'C', 'K', 'U'};
 
 } // namespace
 
+void DeleteKeySet(CKeyStorage* keys)
+{
+    if (!keys)
+        return;
+    ClearObList(*keys, true);
+    delete keys;
+}
+
 void ClearObList(CObList& list, bool deleteElements)
 {
     if (deleteElements) {

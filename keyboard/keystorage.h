@@ -122,3 +122,6 @@ public:
 
 // Whether a shortcut is one of the program's own accelerators or standard keys.
 bool IsReservedShortcut(qint32 virtualKey, qint32 modifierCode);
+
+// Deletes a key set with its keys; nothing for null.
+void DeleteKeySet(CKeyStorage* keys);

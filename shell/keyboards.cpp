@@ -15,18 +15,10 @@
 
 namespace {
 
-void discard(CKeyStorage* set)
-{
-    if (set) {
-        ClearObList(*set, true);
-        delete set;
-    }
-}
-
 // Owns a set until it is handed on.
 struct SetHolder {
     CKeyStorage* set = new CKeyStorage;
-    ~SetHolder() { discard(set); }
+    ~SetHolder() { DeleteKeySet(set); }
     CKeyStorage* release() { return std::exchange(set, nullptr); }
 };
 
@@ -45,9 +37,9 @@ CKeySetCache::CKeySetCache() = default;
 CKeySetCache::~CKeySetCache()
 {
     for (const Entry& e : m_entries)
-        discard(e.set);
+        DeleteKeySet(e.set);
     for (CKeyStorage* set : m_kept)
-        discard(set);
+        DeleteKeySet(set);
 }
 
 CKeyStorage* CKeySetCache::Find(const QString& path) const
@@ -127,7 +119,7 @@ CKeyStorage* CKeySetCache::GetStandardKeyboard(int side, const QString& fileName
         return GetKeyboard(fallback, true);
     } catch (CException&) {
     }
-    std::unique_ptr<CKeyStorage, void (*)(CKeyStorage*)> builtIn(MakeBuiltInKeySet(), discard);
+    std::unique_ptr<CKeyStorage, void (*)(CKeyStorage*)> builtIn(MakeBuiltInKeySet(), DeleteKeySet);
     // A standard file that is there but cannot be read is not the built-in set's
     // file: saving the set must not write over it.
     if (!FileExists(fallback))
