@@ -518,3 +518,8 @@ void CDocPool::ReadDeckBoxList(CArchive& ar, CVokDoc* /*deck*/, QList<CLinkingBo
     for (CBoxDoc* box : list.Boxes())
         boxes.append(box);
 }
+
+bool IsTakenPath(const QString& path)
+{
+    return QFileInfo::exists(path) || GetDocPool().FindDocument(path);
+}

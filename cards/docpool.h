@@ -131,3 +131,5 @@ bool SaveDocumentToOwnPath(CKadroDoc* doc);
 
 // The program's one pool; it is the decks' host from its first use on.
 CDocPool& GetDocPool();
+// Whether a file or a pooled document already has the path.
+bool IsTakenPath(const QString& path);

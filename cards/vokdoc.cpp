@@ -366,12 +366,7 @@ QString CVokDoc::KeySetFileName(const QString& deckPath, int side, bool shared)
 {
     // Only a real extension of the file name goes; a dot in a folder name or at
     // the start of the file name stays.
-    QString base = deckPath;
-    const qsizetype slash = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
-    const qsizetype dot = base.lastIndexOf(u'.');
-    if (dot > slash + 1)
-        base.truncate(dot);
-    return base + (shared ? QStringLiteral(".key") : QString::number(side) + QStringLiteral(".key"));
+    return ChangeExtension(deckPath, shared ? QStringLiteral(".key") : QString::number(side) + QStringLiteral(".key"));
 }
 
 // --- Cards by id, sides, rich text ------------------------------------------------

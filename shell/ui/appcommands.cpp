@@ -30,11 +30,6 @@
 
 namespace {
 
-bool IsTakenPath(const QString& path)
-{
-    return QFileInfo::exists(path) || GetDocPool().FindDocument(path);
-}
-
 // A free deck path "<path without extension>.vok" (then 2, 3 ... before the dot).
 QString FreeDeckPath(const QString& path)
 {

@@ -22,11 +22,6 @@ namespace {
 // The name of a new deck made from another one, in the working directory.
 const QString kCopyDeckName = QStringLiteral("NEU");
 
-bool IsTakenPath(const QString& path)
-{
-    return QFileInfo::exists(path) || GetDocPool().FindDocument(path);
-}
-
 } // namespace
 
 void CKadroApp::SendToDocument(CKadroDoc* doc, unsigned id)
