@@ -365,14 +365,10 @@ CKadroDoc* CDocPool::HandleMissingFile(CKadroDoc* doc, const QString& path, cons
 CKadroDoc* CDocPool::FindFile(CKadroDoc* doc)
 {
     const bool isDeck = DynamicDowncast<CVokDoc>(doc) != nullptr;
-    FileRequest request;
-    request.defaultExtension = isDeck ? QStringLiteral("vok") : QStringLiteral("box");
-    request.initialPath = doc->GetPathName();
-    request.filter = LoadString(isDeck ? IDS_DECK_FILTER : IDS_BOX_FILTER);
-    request.title = LoadString(isDeck ? IDS_DECK_TITLE : IDS_BOX_TITLE);
-    request.folder = GetWorkingDirectory();
     // Only an existing file can stand in for a missing one.
-    request.mustExist = true;
+    FileRequest request = isDeck ? OpenFileRequest(QStringLiteral("vok"), IDS_DECK_FILTER, IDS_DECK_TITLE)
+                                 : OpenFileRequest(QStringLiteral("box"), IDS_BOX_FILTER, IDS_BOX_TITLE);
+    request.initialPath = doc->GetPathName();
     const QString chosen = GetWindowServices().ChooseFile(request);
     if (chosen.isEmpty() || !CanOpenFile(chosen))
         return nullptr;

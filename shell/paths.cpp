@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/message.h"
+#include "platform/strings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -329,3 +330,13 @@ quint32 GetVolumeSerial(const QString& path)
     return quint32(st.st_dev);
 }
 
+FileRequest OpenFileRequest(const QString& extension, unsigned filterId, unsigned titleId)
+{
+    FileRequest r;
+    r.defaultExtension = extension;
+    r.filter = LoadString(filterId);
+    r.title = titleId ? LoadString(titleId) : QString();
+    r.folder = GetWorkingDirectory();
+    r.mustExist = true;
+    return r;
+}

@@ -9,6 +9,7 @@
 // ignores letter case when either path is Windows-made (a drive letter or a '\'),
 // since those came from a file system that ignores case.
 #include "platform/pathcase.h"
+#include "platform/windowservices.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,6 +17,9 @@
 // The folder in which the user's documents live by default; empty until the
 // settings loader sets it. No trailing separator.
 QString GetWorkingDirectory();
+// The file chooser's request for an existing file of one kind in the working
+// directory: its extension, the filter and title strings (title 0: none).
+FileRequest OpenFileRequest(const QString& extension, unsigned filterId, unsigned titleId = 0);
 // Makes the folder the working directory and the process's current directory.
 // An empty folder, or one that cannot be entered, gives the program directory.
 // A relative folder is made absolute; one trailing separator is removed.

@@ -108,11 +108,7 @@ void CProjectStructureDialog::FillList()
 
 void CProjectStructureDialog::OnInsert()
 {
-    FileRequest request;
-    request.defaultExtension = QStringLiteral("box");
-    request.filter = LoadString(IDS_BOX_FILE_FILTER);
-    request.title = LoadString(IDS_CHOOSE_BOX);
-    request.folder = GetWorkingDirectory();
+    FileRequest request = OpenFileRequest(QStringLiteral("box"), IDS_BOX_FILE_FILTER, IDS_CHOOSE_BOX);
     request.mustExist = false; // a new name makes a new box
     const QString path = GetWindowServices().ChooseFile(request);
     if (path.isEmpty())

@@ -2,7 +2,7 @@
 
 #include "keyboard/keyboardids.h"
 #include "keyboard/keyproperties.h"
-#include "keyboard/ui/keysetrequest.h"
+#include "shell/paths.h"
 #include "platform/layouts.h"
 #include "platform/message.h"
 #include "platform/strings.h"
@@ -158,8 +158,7 @@ void CKadroKeysPage::showPaths()
 
 void CKadroKeysPage::ChooseKeySet(int side)
 {
-    FileRequest request = KeySetFileRequest(IDS_KEYSET_OPEN_TITLE);
-    request.mustExist = true;
+    const FileRequest request = OpenFileRequest(QStringLiteral("key"), IDS_KEYSET_FILTER, IDS_KEYSET_OPEN_TITLE);
     const QString path = GetWindowServices().ChooseFile(request);
     if (path.isEmpty())
         return;

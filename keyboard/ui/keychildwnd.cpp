@@ -4,7 +4,7 @@
 #include "keyboard/keyboardgeometry.h"
 #include "keyboard/keyboardids.h"
 #include "keyboard/ui/keyfont.h"
-#include "keyboard/ui/keysetrequest.h"
+#include "shell/paths.h"
 #include "keyboard/keystorage.h"
 #include "keyboard/ui/keyminiframewnd.h"
 #include "platform/strings.h"
@@ -410,8 +410,7 @@ void CKeyChildWnd::LoadKeySet()
 {
     if (!m_pKeys || !m_pDeck)
         return;
-    FileRequest request = KeySetFileRequest(IDS_KEYSET_OPEN_TITLE);
-    request.mustExist = true;
+    const FileRequest request = OpenFileRequest(QStringLiteral("key"), IDS_KEYSET_FILTER, IDS_KEYSET_OPEN_TITLE);
     const QString path = GetWindowServices().ChooseFile(request);
     if (path.isEmpty())
         return;
@@ -435,7 +434,8 @@ void CKeyChildWnd::SaveKeySetAs()
 {
     if (!m_pKeys || !m_pDeck)
         return;
-    FileRequest request = KeySetFileRequest(IDS_KEYSET_SAVE_TITLE);
+    FileRequest request = OpenFileRequest(QStringLiteral("key"), IDS_KEYSET_FILTER, IDS_KEYSET_SAVE_TITLE);
+    request.mustExist = false;
     request.initialPath = m_pKeys->GetPathName();
     const QString path = GetWindowServices().ChooseSaveFile(request);
     if (path.isEmpty())

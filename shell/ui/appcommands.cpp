@@ -37,17 +37,6 @@ QString FreeDeckPath(const QString& path)
     return FreeDocumentPath(wanted.left(wanted.size() - 4), QStringLiteral(".vok"), IsTakenPath);
 }
 
-FileRequest OpenRequest(const QString& extension, unsigned filter, unsigned title = 0)
-{
-    FileRequest r;
-    r.defaultExtension = extension;
-    r.filter = LoadString(filter);
-    r.title = title ? LoadString(title) : QString();
-    r.folder = GetWorkingDirectory();
-    r.mustExist = true;
-    return r;
-}
-
 QString Absolute(const QString& path)
 {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
@@ -121,7 +110,7 @@ void CKadroApp::OnFileNew()
 
 void CKadroApp::OnFileOpen()
 {
-    const QString path = GetWindowServices().ChooseFile(OpenRequest(QStringLiteral("vok"), IDS_OPEN_FILTER));
+    const QString path = GetWindowServices().ChooseFile(OpenFileRequest(QStringLiteral("vok"), IDS_OPEN_FILTER));
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
@@ -129,7 +118,7 @@ void CKadroApp::OnFileOpen()
 void CKadroApp::OnOpenProject()
 {
     const QString path =
-        GetWindowServices().ChooseFile(OpenRequest(QStringLiteral("bsy"), IDS_PROJECT_FILTER, IDS_PROJECT_TITLE));
+        GetWindowServices().ChooseFile(OpenFileRequest(QStringLiteral("bsy"), IDS_PROJECT_FILTER, IDS_PROJECT_TITLE));
     if (!path.isEmpty())
         OpenProject(path);
 }
@@ -230,7 +219,7 @@ void CKadroApp::OnImport()
 {
     if (!m_importer)
         return;
-    const QString source = GetWindowServices().ChooseFile(OpenRequest(QStringLiteral("rtf"), IDS_IMPORT_FILTER));
+    const QString source = GetWindowServices().ChooseFile(OpenFileRequest(QStringLiteral("rtf"), IDS_IMPORT_FILTER));
     if (source.isEmpty())
         return;
     CKadroDoc* deck = nullptr;
@@ -296,7 +285,7 @@ void CKadroApp::OnAddDecks()
     CBox* project = GetCurrentProject();
     if (!project)
         return;
-    FileRequest request = OpenRequest(QStringLiteral("vok"), IDS_DECK_FILTER, IDS_DECK_TITLE);
+    FileRequest request = OpenFileRequest(QStringLiteral("vok"), IDS_DECK_FILTER, IDS_DECK_TITLE);
     const QStringList files = Dialogs().ChooseFiles(MainWindow(), request);
     if (files.isEmpty())
         return;

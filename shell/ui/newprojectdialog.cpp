@@ -104,13 +104,8 @@ void CNewProjectDialog::OnDeckButton()
 {
     if (!readValues())
         return;
-    FileRequest r;
-    r.defaultExtension = QStringLiteral("vok");
-    r.filter = LoadString(IDS_DECK_FILTER);
-    r.title = LoadString(IDS_DECK_TITLE);
-    r.folder = GetWorkingDirectory();
-    r.mustExist = true;
-    const QString chosen = GetWindowServices().ChooseFile(r);
+    const QString chosen =
+        GetWindowServices().ChooseFile(OpenFileRequest(QStringLiteral("vok"), IDS_DECK_FILTER, IDS_DECK_TITLE));
     if (chosen.isEmpty()) {
         m_pDeck->setFocus();
         return;
