@@ -221,12 +221,7 @@ CKadroDoc* CDocPool::OpenDocument(const QString& path, const QString& current, c
 
 CKadroDoc* CDocPool::OpenRelativeDocument(const QString& name, const CRuntimeClass* cls, bool maySearch)
 {
-    const QString path = MakeWorkPath(name);
-    if (CKadroDoc* doc = FindDocument(path, cls))
-        return doc;
-    CKadroDoc* doc = LoadDocument(path, cls, maySearch);
-    SetRelink(path, doc->GetPathName());
-    return doc;
+    return OpenDocument(MakeWorkPath(name), {}, {}, cls, maySearch);
 }
 
 CKadroDoc* CDocPool::NewDocument(const QString& path, const CRuntimeClass* cls, bool addToRecent)

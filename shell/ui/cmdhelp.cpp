@@ -2,6 +2,7 @@
 #include "platform/message.h"
 #include "platform/strings.h"
 #include "shell/appsettings.h"
+#include "shell/apprules.h"
 #include "shell/cluecards.h"
 #include "shell/shellids.h"
 #include "shell/ui/boxbar.h"
@@ -37,7 +38,7 @@ void CMainFrame::OnTipsOnStartup()
 void CMainFrame::OnUpdateTipsOnStartup(CCmdUI* ui)
 {
     const CAppSettings& s = GetAppSettings();
-    ui->SetCheck(s.m_bShowTipOfDay && s.m_nStartCounter >= 8 ? 1 : 0);
+    ui->SetCheck(ShouldShowTip(s.m_bShowTipOfDay, s.m_nStartCounter) ? 1 : 0);
 }
 
 void CMainFrame::OnRestartQuickHelp()

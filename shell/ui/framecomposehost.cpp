@@ -17,8 +17,6 @@ void CFrameComposeHost::SetStatusPaneText(int pane, const QString& text)
         return;
     if (pane == 0)
         m_pFrame->statusBar()->showMessage(text.isEmpty() ? LoadString(IDS_IDLE_PROMPT) : text);
-    else if (pane == 1)
-        m_pFrame->SetPaneText(CMainFrame::PaneWide, text);
-    else if (pane == 2)
-        m_pFrame->SetPaneText(CMainFrame::PaneClock, text);
+    else
+        m_pFrame->SetChildPaneText(pane, text);
 }

@@ -9,12 +9,8 @@
 
 void CFrameListHost::SetStatusPaneText(int pane, const QString& text)
 {
-    if (!m_pFrame)
-        return;
-    if (pane == 1)
-        m_pFrame->SetPaneText(CMainFrame::PaneWide, text);
-    else if (pane == 2)
-        m_pFrame->SetPaneText(CMainFrame::PaneClock, text);
+    if (m_pFrame)
+        m_pFrame->SetChildPaneText(pane, text);
 }
 
 int CFrameListHost::AskDeleteCards(bool& doNotShow)

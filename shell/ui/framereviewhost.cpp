@@ -7,10 +7,7 @@
 
 void CFrameReviewHost::SetStatusPaneText(int pane, const QString& text)
 {
-    if (pane == 1)
-        m_pFrame->SetPaneText(CMainFrame::PaneWide, text);
-    else if (pane == 2)
-        m_pFrame->SetPaneText(CMainFrame::PaneClock, text);
+    m_pFrame->SetChildPaneText(pane, text);
 }
 
 void CFrameReviewHost::RedrawProjectBar()

@@ -381,6 +381,14 @@ void CMainFrame::SetPaneText(Pane pane, const QString& text)
         m_panes[pane]->setText(text);
 }
 
+void CMainFrame::SetChildPaneText(int pane, const QString& text)
+{
+    if (pane == 1)
+        SetPaneText(PaneWide, text);
+    else if (pane == 2)
+        SetPaneText(PaneClock, text);
+}
+
 bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
     if (id == ID_INDICATOR_OVR) {

@@ -98,6 +98,9 @@ public:
     QString GetMessageString(unsigned id) const;
     void ShowPrompt(unsigned id);
     void SetPaneText(Pane pane, const QString& text);
+    // The panes the child windows write by number: 1 the wide pane, 2 the
+    // clock pane; any other number writes nothing.
+    void SetChildPaneText(int pane, const QString& text);
     QLabel* PaneLabel(Pane pane) const { return m_panes[pane]; }
     // Print preview (mainframepreview.cpp): `preview` takes the MDI area's
     // place, the menu bar, the toolbar and the format bar are hidden while it

@@ -2,6 +2,7 @@
 
 #include "platform/strings.h"
 #include "shell/shellids.h"
+#include "shell/ui/aboutdlg.h"
 #include "shell/ui/artwork.h"
 #include "shell/ui/mainframe.h"
 
@@ -24,10 +25,7 @@ CSplashDialog::CSplashDialog(QWidget* parent) : QDialog(parent, Qt::SplashScreen
             [this] { CMainFrame::OpenHelpPage(parentWidget(), QStringLiteral("help_about.htm")); });
 }
 
-QString CSplashDialog::VersionText() const
-{
-    return LoadString(IDS_VERSION) + QStringLiteral(" (Build 119)");
-}
+QString CSplashDialog::VersionText() const { return CAboutDlg::VersionText(); }
 
 void CSplashDialog::paintEvent(QPaintEvent*)
 {
