@@ -482,6 +482,21 @@ int CBox::GetDueCount(int index)
     return box ? box->GetDueCount(GetBoxInterval(index)) : 0;
 }
 
+void CBox::MovePoolToBox1(int count)
+{
+    CBoxDoc* pool = GetBox(0);
+    CBoxDoc* box1 = GetBox(1);
+    if (!pool || !box1)
+        return;
+    CVWordList moved;
+    for (int i = 0; i < count && pool->GetCardList()->GetCount() > 0; ++i)
+        if (VWord* card = pool->RemoveCard(0, false))
+            moved.AddTail(card);
+    box1->AddCards(moved);
+    for (int i = 0; !moved.IsEmpty(); ++i)
+        pool->AddCard(static_cast<VWord*>(moved.RemoveHead()), i);
+}
+
 CBoxDoc* CBox::GetNextBox(const CBoxDoc* box) const
 {
     const int i = m_boxes.IndexOf(box);

@@ -156,6 +156,11 @@ public:
     int GetDueCount(int index);
 
     int IndexOfBox(const CBoxDoc* box) const { return m_boxes.IndexOf(box); }
+    // Moves the first `count` cards of the pool to box 1; what box 1 does not
+    // take goes back to the top of the pool in its order. Nothing without a
+    // box 1.
+    void MovePoolToBox1(int count);
+
     // The box after `box`; null for the last box and for a box not in the project.
     CBoxDoc* GetNextBox(const CBoxDoc* box) const;
     int GetBoxCount() const { return m_boxes.GetSize(); }

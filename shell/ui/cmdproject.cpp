@@ -61,16 +61,7 @@ void CMainFrame::OnPoolToBox1()
     int n = s.m_nFromArchiveCount;
     if (RunPoolToBoxDialog(n)) {
         s.m_nFromArchiveCount = n;
-        CBoxDoc* pool = project->GetBox(0);
-        CBoxDoc* box1 = project->GetBox(1);
-        CVWordList moved;
-        for (int i = 0; i < n && pool->GetCardList()->GetCount() > 0; ++i)
-            if (VWord* card = pool->RemoveCard(0, false))
-                moved.AddTail(card);
-        box1->AddCards(moved);
-        // What box 1 could not take goes back to the top of the pool, in its order.
-        for (int i = 0; !moved.IsEmpty(); ++i)
-            pool->AddCard(static_cast<VWord*>(moved.RemoveHead()), i);
+        project->MovePoolToBox1(n);
     }
     if (poolButton)
         poolButton->SetPressedLook(false);
