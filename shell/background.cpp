@@ -2,19 +2,8 @@
 
 #include "platform/message.h"
 #include "shell/shellids.h"
-#include "shell/appsettings.h"
 
 #include <QImageReader>
-
-namespace {
-
-QImage& ProgramBackground()
-{
-    static QImage image;
-    return image;
-}
-
-} // namespace
 
 bool LoadBackgroundImageFile(const QString& path, QImage& image)
 {
@@ -32,12 +21,3 @@ bool LoadBackgroundImageFile(const QString& path, QImage& image)
     return true;
 }
 
-const QImage& GetBackgroundImage()
-{
-    return ProgramBackground();
-}
-
-bool LoadBackgroundImage()
-{
-    return LoadBackgroundImageFile(GetAppSettings().m_strBackgroundBitmap, ProgramBackground());
-}

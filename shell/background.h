@@ -12,7 +12,3 @@ constexpr int kBackgroundAllocationLimitMB = 64;
 // and leaves `image` unchanged; false then.
 bool LoadBackgroundImageFile(const QString& path, QImage& image);
 
-// The program's background image; null until loaded.
-const QImage& GetBackgroundImage();
-// Loads the program's background image from "Bitmap" of the settings record.
-bool LoadBackgroundImage();

@@ -1,5 +1,7 @@
 #include "shell/ui/backgroundwnd.h"
 
+#include "shell/background.h"
+
 #include "platform/charformat.h"
 #include "shell/appsettings.h"
 
@@ -13,10 +15,8 @@ CMDIBackgroundWnd::CMDIBackgroundWnd(QWidget* parent) : QMdiArea(parent)
 
 bool CMDIBackgroundWnd::LoadImage(const QString& path)
 {
-    QImage image;
-    if (path.isEmpty() || !image.load(path))
+    if (!LoadBackgroundImageFile(path, m_image))
         return false;
-    m_image = image;
     viewport()->update();
     return true;
 }

@@ -9,7 +9,8 @@ class CMDIBackgroundWnd : public QMdiArea {
 public:
     explicit CMDIBackgroundWnd(QWidget* parent = nullptr);
 
-    // Reads the image file; false (nothing changed) when it cannot be read.
+    // Reads the image file; when it cannot be read (or is too large) the user
+    // is told, nothing changes and the result is false.
     bool LoadImage(const QString& path);
     void ReleaseImage() { m_image = QImage(); }
     bool HasImage() const { return !m_image.isNull(); }

@@ -57,8 +57,8 @@ void CMainFrame::OnViewBackground()
     CAppSettings& s = GetAppSettings();
     s.m_bViewBackground = !s.m_bViewBackground;
     if (s.m_bViewBackground && !m_pBackground->HasImage()) {
-        if (!s.m_strBackgroundBitmap.isEmpty() && !m_pBackground->LoadImage(s.m_strBackgroundBitmap))
-            AfxMessageBox(IDS_BACKGROUND_FAILED);
+        if (!s.m_strBackgroundBitmap.isEmpty())
+            m_pBackground->LoadImage(s.m_strBackgroundBitmap); // a failure is reported by the loader
     } else if (!s.m_bViewBackground && m_pBackground->HasImage()) {
         m_pBackground->ReleaseImage();
     }

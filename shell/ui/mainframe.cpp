@@ -67,8 +67,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_pCentral);
     CCommandBars::SetMainFrame(this, m_pBackground);
     if (const CAppSettings& s = GetAppSettings(); s.m_bViewBackground && !s.m_strBackgroundBitmap.isEmpty())
-        if (!m_pBackground->LoadImage(s.m_strBackgroundBitmap))
-            AfxMessageBox(IDS_BACKGROUND_FAILED);
+        m_pBackground->LoadImage(s.m_strBackgroundBitmap); // a failure is reported by the loader
 
     createBars();
     createStatusBar();
