@@ -3,6 +3,7 @@
 // key sets and the settings file (60 bytes in files), and the logical-font
 // record (92 bytes, wide face name).
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QtGlobal>
 
@@ -35,6 +36,8 @@ constexpr COLORREF RGB(int r, int g, int b) { return COLORREF(r & 0xFF) | (COLOR
 constexpr int GetRValue(COLORREF c) { return int(c & 0xFF); }
 constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 struct CHARFORMAT {
     static constexpr int kSize = 60;

@@ -56,7 +56,7 @@ void MergeCharFormat(QTextCharFormat& f, const CHARFORMAT& cf)
         if (cf.dwEffects & CFE_AUTOCOLOR)
             f.clearForeground();
         else
-            f.setForeground(QColor(GetRValue(cf.crTextColor), GetGValue(cf.crTextColor), GetBValue(cf.crTextColor)));
+            f.setForeground(ToQColor(cf.crTextColor));
     }
     if (m & CFM_FACE) {
         const QString face = cf.FaceName();
@@ -108,8 +108,7 @@ CHARFORMAT FromFormat(const QTextCharFormat& f, quint32 mask, const QFont& def)
         e |= CFE_AUTOCOLOR;
         cf.crTextColor = 0;
     } else {
-        const QColor c = fg.color();
-        cf.crTextColor = RGB(c.red(), c.green(), c.blue());
+        cf.crTextColor = ToColorRef(fg.color());
     }
     cf.dwEffects = e;
     QString family = FormatFaceName(f);

@@ -41,8 +41,7 @@ QFont templateFont()
 
 COLORREF buttonFaceColour(const QWidget* w)
 {
-    const QColor c = w->palette().color(QPalette::Button);
-    return RGB(c.red(), c.green(), c.blue());
+    return ToColorRef(w->palette().color(QPalette::Button));
 }
 
 const QImage& keyBitmap(bool pressed, COLORREF face)

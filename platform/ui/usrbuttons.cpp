@@ -32,8 +32,7 @@ CUsrBitmapButton::CUsrBitmapButton(unsigned controlId, const QString& pictureNam
 
 COLORREF CUsrBitmapButton::FaceColour()
 {
-    const QColor c = QApplication::palette().color(QPalette::Button);
-    return RGB(c.red(), c.green(), c.blue());
+    return ToColorRef(QApplication::palette().color(QPalette::Button));
 }
 
 bool CUsrBitmapButton::LoadBitmaps(const NamedBitmapLoader& loader)

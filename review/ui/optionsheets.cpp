@@ -34,7 +34,6 @@ constexpr int kStyleBits[8] = {0, CFE_UNDERLINE, CFE_BOLD, CFE_ITALIC, CFE_UNDER
                                CFE_UNDERLINE | CFE_ITALIC, CFE_BOLD | CFE_ITALIC,
                                CFE_UNDERLINE | CFE_BOLD | CFE_ITALIC};
 
-QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 unsigned popColorMenu(QPushButton* button)
 {
@@ -53,7 +52,7 @@ ColorMenuPopup g_popup = &popColorMenu;
 void showColor(QPushButton* button, COLORREF color)
 {
     QPixmap pm(16, 12);
-    pm.fill(toQColor(color));
+    pm.fill(ToQColor(color));
     QPainter p(&pm);
     p.setPen(Qt::black);
     p.drawRect(0, 0, pm.width() - 1, pm.height() - 1);
@@ -252,8 +251,8 @@ void CCompareCommentPage::RefreshPreview()
     m_pPreview->clear();
     QTextCursor cursor(m_pPreview->document());
     QTextCharFormat delimiter, word;
-    delimiter.setForeground(toQColor(m_crColor1));
-    word.setForeground(toQColor(m_crColor2));
+    delimiter.setForeground(ToQColor(m_crColor1));
+    word.setForeground(ToQColor(m_crColor2));
     cursor.insertText(m_strCommentStart, delimiter);
     cursor.insertText(LoadString(IDS_PREVIEW_COMMENT), word);
     cursor.insertText(m_strCommentEnd, delimiter);

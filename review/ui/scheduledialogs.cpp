@@ -3,6 +3,7 @@
 #include "cards/box.h"
 #include "platform/message.h"
 #include "platform/strings.h"
+#include "platform/ui/usrbuttons.h"
 #include "review/reviewids.h"
 #include "review/schedule.h"
 #include "review/ui/optionsheetsparts.h"
@@ -31,12 +32,6 @@ using reviewui::Named;
 namespace {
 
 constexpr int kScrollStep = 20;
-
-COLORREF buttonFace()
-{
-    const QColor c = QApplication::palette().color(QPalette::Button);
-    return RGB(c.red(), c.green(), c.blue());
-}
 
 // A notice: its texts, its check boxes and OK with Help.
 QVBoxLayout* noticeLayout(QDialog* dialog, unsigned titleId, const QList<unsigned>& texts)
@@ -81,7 +76,7 @@ void CRepeatDiaScroll::BuildRows(CBox* project)
     auto* rows = new QWidget(this);
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 10, 10);
-    const QPixmap icon = QPixmap::fromImage(LoadTransparentBitmap(kBoxIcon, buttonFace()));
+    const QPixmap icon = QPixmap::fromImage(LoadTransparentBitmap(kBoxIcon, CUsrBitmapButton::FaceColour()));
     for (int k = 1; k < m_nBoxes; ++k) {
         const int r = k - 1;
         grid->addWidget(new QLabel(FormatString(IDS_ROW_LABEL, {QString::number(k)}), rows), r, 0);

@@ -21,8 +21,7 @@ constexpr COLORREF kColors[16] = {
 
 COLORREF windowText()
 {
-    const QColor c = QApplication::palette().color(QPalette::WindowText);
-    return RGB(c.red(), c.green(), c.blue());
+    return ToColorRef(QApplication::palette().color(QPalette::WindowText));
 }
 
 // The swatch drawn in front of an entry's name.
@@ -32,7 +31,7 @@ QPixmap swatch(COLORREF color)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setPen(QApplication::palette().color(QPalette::WindowText));
-    p.setBrush(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    p.setBrush(ToQColor(color));
     p.drawRect(0, 0, pm.width() - 1, pm.height() - 1);
     return pm;
 }

@@ -235,7 +235,7 @@ bool hasGlyph(unsigned id)
 QImage ShellBitmap(const QString& name)
 {
     const QColor face = faceColour();
-    QImage file = LoadTransparentBitmapByName(name, RGB(face.red(), face.green(), face.blue()));
+    QImage file = LoadTransparentBitmapByName(name, ToColorRef(face));
     if (!file.isNull())
         return file;
     if (name.startsWith(QStringLiteral("BOX"))) {

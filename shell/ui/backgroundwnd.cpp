@@ -34,8 +34,7 @@ void CMDIBackgroundWnd::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter p(viewport());
-    const COLORREF c = s.m_crBackground;
-    p.fillRect(event->rect(), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    p.fillRect(event->rect(), ToQColor(s.m_crBackground));
     if (!m_image.isNull()) {
         const QRect target(ImageOrigin(viewport()->size(), m_image.size()), m_image.size());
         if (target.intersects(event->rect()))
