@@ -64,6 +64,11 @@ CQuestMDIC::~CQuestMDIC()
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     if (m_pResponse)
         m_pResponse->SetOwner(nullptr); // its focus loss comes after this window has gone
+    letGoOfDocument();
+}
+
+void CQuestMDIC::letGoOfDocument()
+{
     m_bClosing = true;
     for (int id = 1; id <= 4; ++id)
         stopTimer(id);
@@ -226,12 +231,7 @@ void CQuestMDIC::closeEvent(QCloseEvent* event)
     StopResponseTimer();
     CompletePendingMove();
     UpdateClockPane();
-    m_bClosing = true;
-    for (int id = 1; id <= 4; ++id)
-        stopTimer(id);
-    m_pQuestion->m_bUpdateCallbackEnabled = false;
-    LeaveShownDocument(*this, doc);
-    m_pDoc = nullptr;
+    letGoOfDocument();
     m_bClosingByDocument = true;
     QMdiSubWindow::closeEvent(event);
     CCommandRouter::Guard([&] { GetDocPool().ReleaseDocument(doc); });

@@ -119,6 +119,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The window stops its timers and pane callbacks and leaves its document.
+    void letGoOfDocument();
     static void writeQuestionCallback(quintptr self, CMessageView* pane);
     static void questionUpdated(CFrameWnd* frame, CMessageView* pane, CView* sender, quintptr hint,
                                 CObject* hintObject);

@@ -38,12 +38,19 @@ CThroughMDI::CThroughMDI() = default;
 
 CThroughMDI::~CThroughMDI()
 {
+    letGoOfDocument(false);
+}
+
+void CThroughMDI::letGoOfDocument(bool stopSound)
+{
     m_bClosing = true;
     for (int id = 1; id <= 5; ++id)
         stopTimer(id);
     for (CMessageView* pane : {m_pQuestion, m_pAnswer})
         if (pane)
             pane->m_bUpdateCallbackEnabled = false;
+    if (stopSound && IsWaveBusy())
+        StopWave();
     LeaveShownDocument(*this, m_pDoc);
     m_pDoc = nullptr;
 }
@@ -159,15 +166,7 @@ void CThroughMDI::closeEvent(QCloseEvent* event)
         return;
     }
     StorePlacement();
-    m_bClosing = true;
-    for (int id = 1; id <= 5; ++id)
-        stopTimer(id);
-    for (CMessageView* pane : {m_pQuestion, m_pAnswer})
-        pane->m_bUpdateCallbackEnabled = false;
-    if (IsWaveBusy())
-        StopWave();
-    LeaveShownDocument(*this, doc);
-    m_pDoc = nullptr;
+    letGoOfDocument(true);
     m_bClosingByDocument = true;
     QMdiSubWindow::closeEvent(event);
     CCommandRouter::Guard([&] { GetDocPool().ReleaseDocument(doc); });

@@ -66,6 +66,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // The window stops its timers (and with `stopSound` a sound that plays)
+    // and pane callbacks and leaves its document.
+    void letGoOfDocument(bool stopSound);
     static void fillCallback(quintptr self, CMessageView* pane);
     static void paneUpdated(CFrameWnd* frame, CMessageView* pane, CView* sender, quintptr hint,
                             CObject* hintObject);
