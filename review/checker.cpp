@@ -291,6 +291,20 @@ int CChecker::BestAlternative(const QStringList& alternatives, const QString& an
     return best;
 }
 
+int CChecker::ChooseAlternative(QString& solution, const QString& answer) const
+{
+    QStringList alternatives;
+    SplitAlternatives(solution, alternatives);
+    if (alternatives.size() <= 1)
+        return 0;
+    const int best = BestAlternative(alternatives, answer);
+    int offset = 0;
+    for (int i = 0; i < best; ++i)
+        offset += int(alternatives[i].size() + m_strOrTag.size());
+    solution = alternatives.value(best);
+    return offset;
+}
+
 void CChecker::RemoveIgnoredChars(QString& text) const
 {
     for (QChar c : SideIgnoreSet() + kAlwaysIgnored)

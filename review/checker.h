@@ -46,6 +46,10 @@ public:
     // Index of the alternative that shares most characters with the answer
     // (0 for an empty list); case always counts here.
     int BestAlternative(const QStringList& alternatives, const QString& answer) const;
+    // Makes `solution` the alternative of it that is best for `answer` (it
+    // stays whole when it has none) and returns where that alternative starts
+    // in the whole solution.
+    int ChooseAlternative(QString& solution, const QString& answer) const;
 
     // 0: right; a positive count: solution words missing or mistyped; -1: all words
     // there but, in exact-order mode, not in the solution's order.

@@ -62,10 +62,7 @@ void CQuestMDIC::Check()
     // A copy for this comparison: its marking draws on the comparison it made last.
     CChecker checker = ProgramChecker();
     checker.m_nSide = answerSide;
-    QStringList alternatives;
-    checker.SplitAlternatives(solution, alternatives);
-    if (alternatives.size() > 1)
-        solution = alternatives.value(checker.BestAlternative(alternatives, answer));
+    checker.ChooseAlternative(solution, answer);
     const int result = checker.Compare(answer, solution);
     CloseActiveObjects();
     m_pSolution->ClearText();
@@ -148,15 +145,7 @@ void CQuestMDIC::ShowSolution(bool clear)
         checker.m_nSide = answerSide;
         const QString answer = GetPaneText(*m_pResponse);
         QString solution = card->GetText(answerSide);
-        QStringList alternatives;
-        checker.SplitAlternatives(solution, alternatives);
-        int offset = 0;
-        if (alternatives.size() > 1) {
-            const int best = checker.BestAlternative(alternatives, answer);
-            for (int i = 0; i < best; ++i)
-                offset += int(alternatives[i].size() + checker.m_strOrTag.size());
-            solution = alternatives.value(best);
-        }
+        const int offset = checker.ChooseAlternative(solution, answer);
         checker.Compare(answer, solution);
         if (!answer.isEmpty())
             checker.MarkSolution(offset + m_pSolution->GetCardStart(), m_pSolution->document());

@@ -129,6 +129,27 @@ TEST(CheckerAlternatives, SplitsAtTheOrTag)
     EXPECT_EQ(checker.BestAlternative({}, "x"), 0);
 }
 
+TEST(CheckerAlternatives, ChoosesTheBestAndTellsWhereItStarts)
+{
+    struct Case {
+        QString solution, answer, chosen;
+        int offset;
+    } cases[] = {
+        {"house/&/home", "home", "home", 8},
+        {"house/&/home", "hous", "house", 0},
+        {"dog/&/hound/&/cur", "cur", "cur", 14},
+        {"single", "x", "single", 0},
+        {"a\r\nb/&/c", "c", "c", 6}, // counted after CR LF became LF
+    };
+    CChecker checker;
+    checker.m_strOrTag = "/&/";
+    for (const Case& c : cases) {
+        QString solution = c.solution;
+        EXPECT_EQ(checker.ChooseAlternative(solution, c.answer), c.offset) << c.solution.toStdString();
+        EXPECT_EQ(solution, c.chosen) << c.solution.toStdString();
+    }
+}
+
 TEST(CheckerWords, SplitsWithPositionsAndWalksBothWays)
 {
     CChecker checker;
