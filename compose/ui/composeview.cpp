@@ -208,7 +208,7 @@ void CKadroView::keyPressEvent(QKeyEvent* e)
     if (ctrl && !shift) {
         if (enter) {
             if (useEnter) {
-                if (!isReadOnly() && roomForInsertion() > 0)
+                if (!isReadOnly() && RoomForInsertion() > 0)
                     textCursor().insertBlock();
             } else {
                 send(ID_CARD_NEXT);

@@ -18,9 +18,7 @@ void CRichEditKeyTarget::SetTargetCharFormat(const CHARFORMAT& format)
 void CRichEditKeyTarget::ReplaceTargetSelection(const QString& text)
 {
     QTextCursor c = m_pPane->textCursor();
-    const int selected = c.selectionEnd() - c.selectionStart();
-    const int room = m_pPane->GetLimitText() - (m_pPane->GetTextLength() - selected);
-    if (m_pPane->isReadOnly() || room < text.size()) {
+    if (m_pPane->isReadOnly() || m_pPane->RoomForInsertion() < text.size()) {
         QApplication::beep();
         return;
     }

@@ -95,7 +95,7 @@ void CMultiRichEditView::onContentsChange(int, int, int)
 
 // ---- text limit ----------------------------------------------------------
 
-int CMultiRichEditView::roomForInsertion() const
+int CMultiRichEditView::RoomForInsertion() const
 {
     const QTextCursor c = textCursor();
     return m_nTextLimit - (GetTextLength() - (c.selectionEnd() - c.selectionStart()));
@@ -124,7 +124,7 @@ void CMultiRichEditView::keyPressEvent(QKeyEvent* e)
         const bool ctrl = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
         if (typesText && !ctrl) {
             // In overwrite mode a typed character replaces the next one.
-            int room = roomForInsertion();
+            int room = RoomForInsertion();
             if (overwriteMode() && !textCursor().hasSelection() && !textCursor().atBlockEnd())
                 ++room;
             if (room < 1) {
@@ -140,7 +140,7 @@ void CMultiRichEditView::keyPressEvent(QKeyEvent* e)
 void CMultiRichEditView::inputMethodEvent(QInputMethodEvent* e)
 {
     if (!isReadOnly() && !e->commitString().isEmpty()) {
-        const int room = roomForInsertion();
+        const int room = RoomForInsertion();
         if (room < e->commitString().size()) {
             QApplication::beep();
             QInputMethodEvent cut(e->preeditString(), e->attributes());

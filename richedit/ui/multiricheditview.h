@@ -37,6 +37,8 @@ public:
     // How many characters the pane takes at most (typing, pasting, dropping).
     void SetLimitText(int limit) { m_nTextLimit = limit; }
     int GetLimitText() const { return m_nTextLimit; }
+    // Characters that may still be added when the selection is replaced.
+    int RoomForInsertion() const;
     // Characters in the pane (a paragraph break counts one).
     int GetTextLength() const;
 
@@ -120,8 +122,6 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
-    // Characters that may still be added when the selection is replaced.
-    int roomForInsertion() const;
     // Inserts data as `kind` says (kPasteNormal: the best format it offers);
     // false when nothing was inserted.
     bool insertData(const QMimeData* source, unsigned kind);

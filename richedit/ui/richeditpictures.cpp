@@ -110,7 +110,7 @@ bool CMultiRichEditView::SetPictureScale(int position, int percent)
 
 bool CMultiRichEditView::InsertPicture(const QImage& image, int scalePercent)
 {
-    if (image.isNull() || roomForInsertion() < 1)
+    if (image.isNull() || RoomForInsertion() < 1)
         return false;
     QTextImageFormat f;
     f.setName(AddDocumentImage(*document(), image));
@@ -264,7 +264,7 @@ bool CMultiRichEditView::insertData(const QMimeData* source, unsigned kind)
     }
     QTextCursor c = textCursor();
     const int start = c.selectionStart();
-    const bool room = roomForInsertion() > 0;
+    const bool room = RoomForInsertion() > 0;
     bool inserted = false;
     c.beginEditBlock();
     switch (kind) {
