@@ -323,6 +323,14 @@ void CBox::WriteProject(CVersionArchive& ar, ProjectBoxSource& source)
         ar << GetBoxInterval(i);
 }
 
+void CBox::readFailed()
+{
+    AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
+    // What was read stays, but nothing in it is a change of the learner's.
+    m_bModified = false;
+    m_bReadFailed = true;
+}
+
 void CBox::Open(const QString& path)
 {
     m_strPath = path;
@@ -333,14 +341,9 @@ void CBox::Open(const QString& path)
         ar.m_strFileName = path;
         Serialize(ar);
     } catch (const CFileException&) {
-        AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
-        // What was read stays, but nothing in it is a change of the learner's.
-        m_bModified = false;
-        m_bReadFailed = true;
+        readFailed();
     } catch (const CArchiveException&) {
-        AfxMessageBox(IDS_PROJECT_NOT_LOADED, MB_OK, {m_strPath});
-        m_bModified = false;
-        m_bReadFailed = true;
+        readFailed();
     }
     GetDocPool().CheckDeckLinks();
 }

@@ -180,6 +180,9 @@ public:
     const QString& GetSavedPath() const { return m_strSavedPath; }
 
 private:
+    // The project file could not be read (a file or archive error): the user
+    // is told; what was read stays, unmodified and never written unasked.
+    void readFailed();
     // True when a pooled deck that belongs to the project is modified.
     bool AnyProjectDeckModified();
     void ReadProject(CVersionArchive& ar, ProjectBoxSource& source);
