@@ -5,16 +5,39 @@
 #include "cards/vword.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "platform/message.h"
+#include "shell/cluecards.h"
+#include "shell/paths.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace bench {
+
+// A window benchmark's quiet start: every message answered with OK, a
+// temporary working directory, and with `noClueNotes` no quick-help notes.
+class QuietRun {
+public:
+    explicit QuietRun(bool noClueNotes = true)
+    {
+        SetMessageSink([](const MessageRecord&) { return IDOK; });
+        SetWorkingDirectory(m_dir.path());
+        if (noClueNotes) {
+            std::vector<qint32> clue(kClueCardFlagCount, 1);
+            SetClueCardFlags(clue);
+        }
+    }
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 constexpr int kCards = 32000;
 constexpr int kRuns = 5;

@@ -46,15 +46,11 @@ void press(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    SetMessageSink([](const MessageRecord&) { return IDOK; });
-    QTemporaryDir dir;
-    SetWorkingDirectory(dir.path());
+    const QuietRun dir;
     GetAppSettings().m_bAutoAdd = 0;
-    std::vector<qint32> clue(kClueCardFlagCount, 1);
-    SetClueCardFlags(clue);
 
     CDocPool& pool = GetDocPool();
-    auto* deck = static_cast<CVokDoc*>(pool.CreateDocument(dir.path() + "/deck.vok", RUNTIME_CLASS(CVokDoc)));
+    auto* deck = static_cast<CVokDoc*>(pool.CreateDocument(dir.Path() + "/deck.vok", RUNTIME_CLASS(CVokDoc)));
     for (int i = 0; i < kCards; ++i)
         deck->GetCardList()->AddTail(MakeCard(i));
     deck->InvalidateIndex();

@@ -30,11 +30,7 @@ using namespace bench;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    SetMessageSink([](const MessageRecord&) { return IDOK; });
-    QTemporaryDir dir;
-    SetWorkingDirectory(dir.path());
-    std::vector<qint32> clue(kClueCardFlagCount, 1);
-    SetClueCardFlags(clue);
+    const QuietRun dir;
     GetAppSettings().m_nCellHeight = 0; // one-line rows
     GetAppSettings().m_nFadeout = -1;
     // The list window opens maximized, as its stored placement says.
@@ -43,7 +39,7 @@ int main(int argc, char** argv)
     placement->wp.rcNormalPosition = {20, 20, 647, 485};
     GetAppSettings().SetWindowPlacement(PlacementList, placement, 0);
 
-    const QString path = QDir(dir.path()).filePath("bench.vok");
+    const QString path = QDir(dir.Path()).filePath("bench.vok");
     {
         CVokDoc deck;
         deck.SetPathName(path, false);

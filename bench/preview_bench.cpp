@@ -51,15 +51,11 @@ struct Host : CListHost {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    SetMessageSink([](const MessageRecord&) { return IDOK; });
-    QTemporaryDir dir;
-    SetWorkingDirectory(dir.path());
-    std::vector<qint32> clue(kClueCardFlagCount, 1);
-    SetClueCardFlags(clue);
+    const QuietRun dir;
     Host host;
     SetListHost(&host);
 
-    const QString path = QDir(dir.path()).filePath("bench.vok");
+    const QString path = QDir(dir.Path()).filePath("bench.vok");
     auto deck = std::make_unique<CVokDoc>();
     deck->SetPathName(path, false);
     for (int c = 0; c < kCards; ++c)

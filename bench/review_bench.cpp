@@ -48,9 +48,7 @@ void press(QWidget* w, int key, const QString& text = {})
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    SetMessageSink([](const MessageRecord&) { return IDOK; });
-    QTemporaryDir dir;
-    SetWorkingDirectory(dir.path());
+    const QuietRun dir(false);
     CAppSettings& s = GetAppSettings();
     for (const CAppSettings::QuestString& q : CAppSettings::QuestStrings())
         s.*q.member = LoadString(q.defaultId);
@@ -63,7 +61,7 @@ int main(int argc, char** argv)
 
     // A deck of 32,000 cards with rich text, all linked into box 1.
     CDocPool& pool = GetDocPool();
-    auto* deck = static_cast<CVokDoc*>(pool.CreateDocument(dir.path() + "/deck.vok", RUNTIME_CLASS(CVokDoc)));
+    auto* deck = static_cast<CVokDoc*>(pool.CreateDocument(dir.Path() + "/deck.vok", RUNTIME_CLASS(CVokDoc)));
     for (int i = 0; i < kCards; ++i) {
         auto* card = new VokVWord;
         card->m_id = VokVWordId::NewId();
@@ -79,7 +77,7 @@ int main(int argc, char** argv)
     auto project = std::make_unique<CBox>();
     pool.SetCurrentProject(project.get());
     for (const char* name : {"/p.bar", "/p.b1", "/p.b2"})
-        project->AddBox(dir.path() + name);
+        project->AddBox(dir.Path() + name);
     CBoxDoc* box = project->GetBox(1);
     for (int i = 0; i < kCards; ++i)
         box->GetCardList()->AddTail(new BoxVWord(deck, static_cast<VokVWord*>(deck->GetCard(i)), CTime::GetCurrentTime()));
